@@ -5,6 +5,9 @@
 //   packer [--depfile DEPFILE] DESCRIPTION OUTPUT.cpp
 //   packer --header OUTPUT.h [DESCRIPTION...]
 //
+// The arrays live in namespace `assets`, apart from the program's own
+// globals: a scene may keep a changing copy of an asset under the same name.
+//
 // The depfile lists every file the description names, so that the build
 // packs the array again when any of them changes. Outputs are written to a
 // temporary file and renamed, so a failed run never leaves half a file.
@@ -48,12 +51,12 @@ std::string Source(const std::string& descriptionPath, const packer::PackedAsset
     std::ostringstream out;
     out << "// Packed from " << std::filesystem::path(descriptionPath).filename().string()
         << " by the asset packer; do not edit.\n"
-        << "#include <cstdint>\n\n"
+        << "#include <cstdint>\n\nnamespace assets {\n\n"
         << Declaration(asset.heading) << "const uint8_t " << asset.heading.name << "["
         << asset.heading.size << "] = {";
     for (size_t i = 0; i < asset.bytes.size(); ++i)
         out << (i % 20 == 0 ? "\n    " : " ") << int(asset.bytes[i]) << ",";
-    out << "\n};\n";
+    out << "\n};\n\n} // namespace assets\n";
     return out.str();
 }
 
@@ -83,9 +86,10 @@ int Pack(const std::string& depfile, const std::string& description, const std::
 
 int Header(const std::string& output, const std::vector<std::string>& descriptions) {
     std::string header = "// The built-in assets, declared by the asset packer; do not edit.\n"
-                         "#pragma once\n\n#include <cstdint>\n\n";
+                         "#pragma once\n\n#include <cstdint>\n\nnamespace assets {\n\n";
     for (const std::string& description : descriptions)
         header += Declaration(packer::ReadHeading(description));
+    header += "\n} // namespace assets\n";
     WriteIfChanged(output, header);
     return 0;
 }
