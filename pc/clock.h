@@ -1,0 +1,48 @@
+// Virtual time of the emulated PC.
+//
+// One integer clock drives every device. Its unit is chosen so that both
+// crystal-derived periods are whole numbers: the VGA pixel clock of
+// 25.175 MHz and the timer chip's 1.193182 MHz. A second is
+// 25175000 x 1193182 / 2 units, so one pixel clock is 596591 units and one
+// timer clock 12587500 units. Device edges are computed from the clock by
+// multiplication, never accumulated, so nothing drifts over a run.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+using Time = int64_t;
+
+constexpr Time TimeUnitsPerSecond = 15019178425000;
+constexpr Time PixelClock = 596591;   // units per VGA dot clock
+constexpr Time TimerClock = 12587500; // units per timer-chip clock
+
+// 800 dots by 449 lines per frame: 70.086 frames a second.
+constexpr Time FramePeriod = 800 * 449 * PixelClock;
+// The vertical retrace pulse lasts two lines.
+constexpr Time RetraceLength = 2 * 800 * PixelClock;
+// The BIOS timer tick: 65536 timer clocks, 18.2065 a second.
+constexpr Time TickPeriod = 65536 * TimerClock;
+// One access to an I/O port on the ISA bus: about a microsecond.
+constexpr Time IoCycle = TimeUnitsPerSecond / 1000000;
+// A BIOS or DOS service call: a few microseconds.
+constexpr Time ServiceCallCost = 5 * IoCycle;
+
+// Whole microseconds elapsed at time t (rounded down).
+inline int64_t ToMicroseconds(Time t) {
+    return int64_t(__int128(t) * 1000000 / TimeUnitsPerSecond);
+}
+
+// The number of whole periods of a clock of `rate` Hz that have begun by t
+// (sample counts of the sound chip, the audio output and the VGM file).
+inline int64_t CyclesAt(Time t, int64_t rate) {
+    return int64_t(__int128(t) * rate / TimeUnitsPerSecond);
+}
+
+// The time at which cycle n of a clock of `rate` Hz begins (rounded up).
+inline Time TimeOfCycle(int64_t n, int64_t rate) {
+    return Time((__int128(n) * TimeUnitsPerSecond + rate - 1) / rate);
+}
+
+} // namespace pc

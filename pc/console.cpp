@@ -1,0 +1,102 @@
+#include "console.h"
+
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+IntegerToken ParseIntegerToken(std::string_view token) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    if (i == token.size()) return {};
+    int64_t value = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return {};
+        value = value * 10 + (token[i] - '0');
+        if (value > int64_t(INT32_MAX) + 1) return {};
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return {};
+    return {true, int32_t(value)};
+}
+
+void Console::put(char c) {
+    int offset = vga_.cursorOffset();
+    uint8_t* cell = vga_.textMemory() + offset * 2;
+    cell[0] = uint8_t(c);
+    cell[1] = 0x07;
+    setCursor(offset + 1);
+}
+
+// Moves the cursor, scrolling the screen up by one row when it passes the
+// last row, as the BIOS teletype output does.
+void Console::setCursor(int offset) {
+    constexpr int Cells = Vga::TextColumns * Vga::TextRows;
+    if (offset >= Cells) {
+        uint8_t* text = vga_.textMemory();
+        constexpr int RowBytes = Vga::TextColumns * 2;
+        std::memmove(text, text + RowBytes, RowBytes * (Vga::TextRows - 1));
+        for (int i = 0; i < RowBytes; i += 2) {
+            text[RowBytes * (Vga::TextRows - 1) + i] = ' ';
+            text[RowBytes * (Vga::TextRows - 1) + i + 1] = 0x07;
+        }
+        offset -= Vga::TextColumns;
+    }
+    vga_.setCursorOffset(offset);
+}
+
+void Console::write(std::string_view text) {
+    for (char c : text) put(c);
+}
+
+void Console::endLine() {
+    setCursor((vga_.cursorOffset() / Vga::TextColumns + 1) * Vga::TextColumns);
+}
+
+void Console::writeLine(std::string_view text) {
+    write(text);
+    endLine();
+    if (echo_) {
+        echo_(text);
+        echo_("\n");
+    }
+}
+
+void Console::eraseLastCharacter() {
+    int offset = vga_.cursorOffset();
+    if (offset == 0) return;
+    vga_.setCursorOffset(--offset);
+    vga_.textMemory()[offset * 2] = ' ';
+}
+
+std::optional<int32_t> Console::readInteger(std::string& error) {
+    for (;;) {
+        std::optional<std::string> line = input_ ? input_->readLine() : std::nullopt;
+        if (!line) {
+            error = "the input ended before a number was entered";
+            return std::nullopt;
+        }
+        size_t start = 0;
+        while (start < line->size() && IsBlank((*line)[start])) ++start;
+        if (start == line->size()) continue; // an empty line is no answer
+        size_t end = start;
+        while (end < line->size() && !IsBlank((*line)[end])) ++end;
+        std::string_view token = std::string_view(*line).substr(start, end - start);
+        IntegerToken parsed = ParseIntegerToken(token);
+        if (!parsed.valid) {
+            error = "\"" + std::string(token) + "\" is not a number";
+            return std::nullopt;
+        }
+        return parsed.value;
+    }
+}
+
+} // namespace pc
