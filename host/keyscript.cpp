@@ -1,0 +1,119 @@
+#include "keyscript.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "pc/clock.h"
+
+namespace host {
+
+namespace {
+
+// The scene markers that the show writes, in order.
+constexpr std::string_view SceneNames[] = {
+    "snowfall", "nightfall",     "logo-rise",     "moonrise",  "lettering", "sleigh",
+    "scroller", "sprite-bounce", "checker-balls", "equalizer", "credits"};
+
+constexpr double FramesPerSecond = double(pc::TimeUnitsPerSecond) / double(pc::FramePeriod);
+
+[[noreturn]] void Fail(std::string_view entry, const std::string& what) {
+    throw KeyScriptError{"key script entry \"" + std::string(entry) + "\": " + what};
+}
+
+uint8_t ParseKey(std::string_view name, std::string_view entry) {
+    if (name == "esc") return 27;
+    if (name == "enter") return 13;
+    if (name == "space") return 32;
+    if (name.size() == 1 && name[0] > 32 && name[0] < 127) return uint8_t(name[0]);
+    Fail(entry, "the key must be esc, enter, space or one printable character");
+}
+
+// A whole or decimal number of frames or seconds, nothing else.
+double ParseAmount(std::string_view text, std::string_view entry) {
+    bool seenDigit = false, seenPoint = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            seenDigit = true;
+        else if (c == '.' && !seenPoint)
+            seenPoint = true;
+        else
+            Fail(entry, "\"" + std::string(text) + "\" is not a number");
+    }
+    if (!seenDigit) Fail(entry, "a number is missing");
+    return std::stod(std::string(text));
+}
+
+void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) {
+    size_t plus = when.find('+');
+    if (plus == std::string_view::npos) {
+        int64_t frame = 0;
+        auto [end, error] = std::from_chars(when.data(), when.data() + when.size(), frame);
+        if (when.empty() || error != std::errc() || end != when.data() + when.size() || frame < 1)
+            Fail(entry, "the time must be a frame number from 1, or SCENE+Ns or SCENE+Nf");
+        key.frame = frame;
+        return;
+    }
+    key.scene = std::string(when.substr(0, plus));
+    std::string_view rest = when.substr(plus + 1);
+    bool known = false;
+    for (std::string_view name : SceneNames) known = known || name == key.scene;
+    if (!known) Fail(entry, "\"" + key.scene + "\" is not a scene of the show");
+    if (rest.empty() || (rest.back() != 's' && rest.back() != 'f'))
+        Fail(entry, "the time after the scene must end in s (seconds) or f (frames)");
+    key.seconds = rest.back() == 's';
+    key.amount = ParseAmount(rest.substr(0, rest.size() - 1), entry);
+}
+
+} // namespace
+
+std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
+    std::vector<ScriptedKey> keys;
+    size_t pos = 0;
+    while (pos < script.size()) {
+        // The key is a name or a single character, which may itself be a
+        // comma or an @; the time runs to the next comma.
+        size_t at = script.find('@', pos + 1);
+        size_t comma = at == std::string_view::npos ? script.size() : script.find(',', at);
+        if (comma == std::string_view::npos) comma = script.size();
+        std::string_view entry = script.substr(pos, comma - pos);
+        if (at == std::string_view::npos || at >= comma) Fail(entry, "expected KEY@WHEN");
+        ScriptedKey key;
+        key.code = ParseKey(script.substr(pos, at - pos), entry);
+        ParseWhen(script.substr(at + 1, comma - at - 1), entry, key);
+        keys.push_back(key);
+        pos = comma + 1;
+        if (comma + 1 == script.size()) Fail(entry, "the script ends with a comma");
+    }
+    if (keys.empty()) throw KeyScriptError{"the key script is empty"};
+    return keys;
+}
+
+void KeyScheduler::onMarker(std::string_view scene, int64_t frame) {
+    for (const auto& marker : markers_)
+        if (marker.first == scene) return; // keys count from a scene's first start
+    markers_.emplace_back(std::string(scene), frame);
+}
+
+std::optional<int64_t> KeyScheduler::dueFrame(const ScriptedKey& key) const {
+    if (key.scene.empty()) return key.frame;
+    for (const auto& marker : markers_)
+        if (marker.first == key.scene)
+            return marker.second +
+                   int64_t(std::llround(key.seconds ? key.amount * FramesPerSecond : key.amount));
+    return std::nullopt;
+}
+
+std::vector<uint8_t> KeyScheduler::keysFor(int64_t frame) {
+    std::vector<uint8_t> due;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (sent_[i]) continue;
+        std::optional<int64_t> at = dueFrame(keys_[i]);
+        if (at && *at <= frame) {
+            due.push_back(keys_[i].code);
+            sent_[i] = true;
+        }
+    }
+    return due;
+}
+
+} // namespace host

@@ -1,0 +1,48 @@
+// Scripted key presses that stand in for the person watching:
+// comma-separated KEY@WHEN, where KEY is esc, enter, space or one printable
+// character, and WHEN is a frame number (frame 1 is the first retrace after
+// the start) or SCENE+Ns / SCENE+Nf, N seconds or frames after the scene's
+// marker.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct ScriptedKey {
+    uint8_t code = 0;
+    std::string scene; // empty: `frame` counts from the start
+    double amount = 0; // frames or seconds after the scene's marker
+    bool seconds = false;
+    int64_t frame = 0; // with no scene: the frame number
+};
+
+// Thrown for a malformed script, with what is wrong and where.
+struct KeyScriptError {
+    std::string message;
+};
+
+std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
+
+// Hands out the scripted keys at their frames.
+class KeyScheduler {
+  public:
+    explicit KeyScheduler(std::vector<ScriptedKey> keys) : keys_(std::move(keys)) {}
+    // A scene's marker was seen while `frame` was the latest frame.
+    void onMarker(std::string_view scene, int64_t frame);
+    // The keys due at this frame, in script order.
+    std::vector<uint8_t> keysFor(int64_t frame);
+
+  private:
+    std::optional<int64_t> dueFrame(const ScriptedKey& key) const;
+
+    std::vector<ScriptedKey> keys_;
+    std::vector<bool> sent_ = std::vector<bool>(keys_.size(), false);
+    std::vector<std::pair<std::string, int64_t>> markers_;
+};
+
+} // namespace host

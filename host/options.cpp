@@ -1,0 +1,86 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace host {
+
+namespace {
+
+// One option that takes a value: its name and where the value goes.
+struct ValueOption {
+    const char* name;
+    std::string Options::*field;
+};
+
+constexpr ValueOption ValueOptions[] = {
+    {"--keys", &Options::keys},
+    {"--frame-log", &Options::frameLog},
+    {"--png", &Options::pngDir},
+    {"--png-frames", &Options::pngFrames},
+};
+
+uint32_t ParseSeed(const std::string& text) {
+    uint32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError{"--seed needs a whole number from 0 to 4294967295, not \"" + text + "\""};
+    return value;
+}
+
+} // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+            return args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--seed") {
+            options.seed = ParseSeed(value());
+        } else {
+            bool known = false;
+            for (const ValueOption& option : ValueOptions)
+                if (arg == option.name) {
+                    options.*option.field = value();
+                    known = true;
+                }
+            if (!known) throw UsageError{"unknown option \"" + arg + "\" (see --help)"};
+        }
+    }
+    if (options.pngDir.empty() != options.pngFrames.empty())
+        throw UsageError{"--png and --png-frames go together"};
+    return options;
+}
+
+std::string HelpText() {
+    return "Usage: frostnight [OPTIONS]\n"
+           "Frostnight, a Christmas demo for a VGA PC with FM music. Without options it\n"
+           "plays in a window with sound; the detail level is asked for at the start.\n"
+           "\n"
+           "  --headless          no window and no sound device; runs as fast as the machine\n"
+           "                      allows; the prompt goes to standard output and the answer\n"
+           "                      is read from standard input\n"
+           "  --seed N            seed the random generator with N instead of the time of day\n"
+           "  --keys SCRIPT       scripted key presses, comma-separated KEY@WHEN; KEY is esc,\n"
+           "                      enter, space or one character; WHEN is a frame number or\n"
+           "                      SCENE+Ns / SCENE+Nf (N seconds or frames after a scene starts)\n"
+           "  --frame-log FILE    one line per shown frame: number, virtual time in us, mode,\n"
+           "                      scene, CRC-32 of screen and palette (text: of the character\n"
+           "                      buffer, and CRTC register 9)\n"
+           "  --png DIR           write the frames listed by --png-frames as DIR/frame-NNNNNN.png\n"
+           "  --png-frames LIST   frame numbers and ranges a-b, comma-separated, or all\n"
+           "  --help              this text\n"
+           "\n"
+           "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"
+           "sprite-bounce, checker-balls, equalizer, credits.\n"
+           "Exit codes: 0 at the end of the show, 106 for an answer that is not a number,\n"
+           "2 for a bad command line, 130 when the show is broken off.\n";
+}
+
+} // namespace host

@@ -1,0 +1,31 @@
+// The command line of the frostnight program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<uint32_t> seed;
+    std::string keys;     // the key script as given
+    std::string frameLog; // file for one line per presented frame
+    std::string pngDir;   // folder for PNG frames
+    std::string pngFrames;
+};
+
+// Thrown for a command line that cannot be run; the program exits with 2.
+struct UsageError {
+    std::string message;
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+constexpr int UsageExitCode = 2;
+
+} // namespace host

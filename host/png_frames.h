@@ -1,0 +1,33 @@
+// PNG pictures of chosen frames: in mode 13h an 8-bit indexed PNG whose
+// pixels are the 320 x 200 screen bytes and whose palette is the DAC, in
+// text mode an RGB PNG of the screen as shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace host {
+
+// The frames to write: numbers and ranges a-b, comma-separated, or all.
+class FrameSelection {
+  public:
+    // Throws UsageError for a malformed list.
+    explicit FrameSelection(std::string_view list);
+    bool contains(int64_t frame) const;
+
+  private:
+    bool all_ = false;
+    std::vector<std::pair<int64_t, int64_t>> ranges_;
+};
+
+// Writes the frame as PNG to path; throws std::runtime_error on failure.
+void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame);
+
+// DIR/frame-NNNNNN.png
+std::string FramePngPath(const std::string& dir, int64_t frame);
+
+} // namespace host

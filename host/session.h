@@ -1,0 +1,60 @@
+// One run of the show on the emulated PC: what every front end does at each
+// frame (scripted keys, the frame log, PNG frames) and what is left to the
+// front end itself (showing the frame, pacing, sound).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame_log.h"
+#include "keyscript.h"
+#include "options.h"
+#include "pc/machine.h"
+#include "png_frames.h"
+
+namespace host {
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // A retrace has begun; the frame is the screen as it is now.
+    virtual void present(pc::Machine& machine, int64_t frame) = 0;
+    virtual void marker(pc::Machine&, std::string_view) {}
+    // The program has ended; finish every output.
+    virtual void finish(pc::Machine&) {}
+};
+
+// A run that cannot start (a missing display, an output that cannot be
+// written); the program exits with code 2 after saying why.
+struct StartError {
+    std::string message;
+};
+
+class Session : public pc::MachineObserver {
+  public:
+    // Opens the outputs that the options ask for; throws StartError.
+    explicit Session(const Options& options);
+    void attach(FrontEnd& frontEnd) { frontEnd_ = &frontEnd; }
+
+    void onRetrace(pc::Machine& machine, int64_t frame) override;
+    void onMarker(pc::Machine& machine, std::string_view name) override;
+    // Closes the outputs; throws std::runtime_error when one is incomplete.
+    void finish(pc::Machine& machine);
+
+    const std::string& latestMarker() const { return marker_; }
+
+  private:
+    FrontEnd* frontEnd_ = nullptr;
+    std::optional<KeyScheduler> keys_;
+    std::unique_ptr<FrameLog> frameLog_;
+    std::optional<FrameSelection> pngFrames_;
+    std::string pngDir_;
+    std::string marker_;
+};
+
+// Runs the show with these options and returns the program's exit code.
+int Run(const Options& options);
+
+} // namespace host

@@ -1,0 +1,33 @@
+#include "signals.h"
+
+namespace host {
+
+namespace {
+
+pc::Machine* breakTarget = nullptr;
+
+void OnSignal(int) {
+    if (breakTarget) breakTarget->requestBreak();
+}
+
+} // namespace
+
+BreakSignals::BreakSignals(pc::Machine& machine) {
+    breakTarget = &machine;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a blocking read of standard input returns, so that the
+    // prompt notices the break at once.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+}
+
+BreakSignals::~BreakSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+    breakTarget = nullptr;
+}
+
+} // namespace host
