@@ -1,0 +1,36 @@
+// The main sequence of the show, from the detail prompt to the exit.
+#include "driver/driver.h"
+#include "vga/video.h"
+
+pc::InterruptHandler OldTimerVector;
+uint16_t SavedSongPos;
+
+namespace {
+
+constexpr uint16_t DebugPort = 0xE9;
+
+// Names the scene that starts next on the debug port. A real PC ignores the
+// writes; the front ends use the names for progress, key scripts and
+// chapters.
+[[maybe_unused]] void Announce(const char* scene) {
+    for (const char* c = scene; *c; ++c) pc::PortOut(DebugPort, uint8_t(*c));
+    pc::PortOut(DebugPort, '\n');
+}
+
+// DOS calls this on a user break before it ends the program: the timer
+// hook must not outlive the program.
+void OnUserBreak() {
+    if (OldTimerVector) pc::SetInterruptVector(pc::TimerTickVector, OldTimerVector);
+}
+
+} // namespace
+
+void DemoMain() {
+    pc::SetInterruptVector(pc::BreakVector, OnUserBreak);
+    SelectDetailLevel();
+    pc::SetVideoMode(0x13);
+
+    pc::SetVideoMode(pc::StartupVideoMode());
+    ExpandTextScreen();
+    pc::Terminate(0);
+}

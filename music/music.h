@@ -1,0 +1,38 @@
+// FM music: chip access and instruments, the songs' scores and their
+// loader, the sequencer with its timer-driven and polled entry points, and
+// the music volume.
+#pragma once
+
+#include <cstdint>
+
+// Chip access and instruments.
+extern const uint8_t OperatorOffset[10]; // indexed by channel number 1 to 9
+void OplWrite(uint8_t reg, uint8_t value);
+void OplWriteChannel(uint8_t channel, uint8_t base, uint8_t value);
+void OplWriteOperators(uint8_t channel, uint8_t base, uint8_t modulatorValue, uint8_t carrierValue);
+void SetupInstruments();
+void MusicSilence();
+
+// The expanded song: 11 tracks of TrackLength steps; track t (1 to 11) is
+// Tracks[t - 1], and the length tables are indexed the same way.
+constexpr int TrackCount = 11;
+constexpr int TrackLength = 2000;
+extern uint8_t Tracks[TrackCount][TrackLength];
+extern const int16_t TrackLengthsA[TrackCount];
+extern const int16_t TrackLengthsB[TrackCount];
+void LoadSongA();
+void LoadSongB();
+
+// The sequencer. The song state words are read and written whole by the
+// main flow and the timer tick.
+extern volatile uint16_t SongPos;
+extern volatile uint16_t SongEnded;
+extern volatile uint16_t FinaleFlag;
+extern const uint16_t FNumTable[12];
+void PlayNote(uint8_t channel, uint8_t b);
+void MusicTimerTick();
+void MusicPolledTick();
+void WaitRetraceTicking(bool tickDue);
+
+// The music volume, 0 (silent) to 100 (the voices' own levels).
+void SetMusicVolume(uint8_t volume);

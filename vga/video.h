@@ -1,0 +1,42 @@
+// The VGA graphics core: the screen and scratch buffers, palette access,
+// the retrace wait and the Esc poll; the picture blobs, their decoder and
+// the target palette; the palette fades and the fades that take the music
+// along.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/pc.h"
+
+// The mode 13h frame buffer and the two scratch areas at the top of
+// conventional memory, each indexed with 16-bit offsets.
+inline uint8_t* const Screen = pc::SegmentBase(0xA000);
+inline uint8_t* const WorkBuffer = pc::SegmentBase(0x9000);
+inline uint8_t* const StagingBuffer = pc::SegmentBase(0x8000);
+
+// WorkBuffer bytes 0 to 39999 while they hold screen rows 0 to 124.
+inline uint8_t* const ScreenCopy = WorkBuffer;
+constexpr uint16_t ScreenCopySize = 40000;
+
+constexpr uint8_t EscKey = 27;
+
+void SetColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+void ReadColor(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+void WaitRetrace();
+bool PollEscape();
+
+// Picture blobs and the target palette.
+extern uint8_t TargetRed[256];
+extern uint8_t TargetGreen[256];
+extern uint8_t TargetBlue[256];
+void StageAssets();
+void DecodePicture();
+void LoadTargetPalette();
+
+// Palette fades over a range of entries, steps + 1 frames each.
+void FadeIn(uint8_t steps, uint8_t first, uint8_t last);
+void FadeOut(int16_t steps, uint8_t first, uint8_t last);
+
+// Picture and music fading out together over 101 frames.
+void FadeOutWithPolledMusic();
+void FadeOutWithMusic();
