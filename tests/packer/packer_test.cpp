@@ -65,7 +65,7 @@ class PackerTest : public testing::Test {
     std::vector<uint8_t> Packed(const std::string& name) const {
         std::ifstream in(Path(name + ".cpp"));
         std::string source((std::istreambuf_iterator<char>(in)), {});
-        std::istringstream numbers(source.substr(source.find('{') + 1));
+        std::istringstream numbers(source.substr(source.find("] = {") + 5));
         std::vector<uint8_t> bytes;
         for (int value; numbers >> value; numbers.ignore()) bytes.push_back(uint8_t(value));
         return bytes;
