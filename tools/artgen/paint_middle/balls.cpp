@@ -1,0 +1,165 @@
+// The checkered balls picture: globes whose surface pixels name their
+// position around the ball (16 + i or 128 + i, alternating from one band of
+// latitude to the next), so that the scene's palette cycling spins them;
+// a starry night sky and a greeting lettering in the entries it leaves alone.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "artlib.h"
+#include "middle.h"
+
+namespace middle {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr int Positions = 112; // i = 0 to 111 around a ball
+constexpr int Bands = 14;      // latitude bands from pole to pole
+
+struct Ball {
+    double cx, cy, r;
+};
+
+// Largest first; none touches another, so each row of a ball is one
+// unbroken stretch of ball pixels.
+const std::vector<Ball> Balls = {{90, 128, 64}, {232, 140, 44}, {282, 70, 24}, {172, 70, 17},
+                                 {28, 52, 12},  {304, 183, 11}, {160, 170, 9}};
+
+// Entries the scene does not touch: 0 black, 1 to 5 stars, 6 to 15 the
+// lettering, 240 to 255 the sky from top to bottom.
+constexpr uint8_t StarDim = 1, LetteringOutline = 6, LetteringFirst = 7, SkyFirst = 240;
+constexpr int SkySteps = 16, LetteringSteps = 9;
+
+art::Palette StillPalette() {
+    art::Palette p{};
+    const art::Rgb6 stars[5] = {
+        {14, 16, 26}, {24, 27, 38}, {36, 40, 50}, {50, 53, 60}, {63, 63, 63}};
+    for (int k = 0; k < 5; ++k) p[size_t(StarDim + k)] = stars[k];
+    p[LetteringOutline] = {20, 3, 6};
+    // gold: a warm white top, deepening to amber, with a bright lower rim
+    const art::Rgb6 gold[LetteringSteps] = {{63, 63, 52}, {63, 60, 40}, {63, 54, 26},
+                                            {62, 46, 14}, {56, 36, 8},  {46, 26, 6},
+                                            {54, 36, 10}, {60, 46, 18}, {63, 56, 30}};
+    for (int k = 0; k < LetteringSteps; ++k) p[size_t(LetteringFirst + k)] = gold[k];
+    for (int k = 0; k < SkySteps; ++k)
+        p[size_t(SkyFirst + k)] = {uint8_t(k / 3), uint8_t(1 + k / 2), uint8_t(5 + k)};
+    return p;
+}
+
+// The scene's palette animation for cycle position c, over `palette`.
+void AnimatePalette(art::Palette& palette, int c) {
+    static constexpr int StripeClass[16] = {1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3, 3, 2};
+    auto nearest = [](double v) {
+        return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+    };
+    const int a = std::abs(55 - c);
+    for (int i = 0; i < Positions; ++i) {
+        int ridge = 63 - nearest(1.125 * std::abs(55 - i));
+        int ridgeScaled = nearest(ridge / 56.0 * 256);
+        int red = ridge - (ridgeScaled * a) / 256;
+        for (int range = 0; range < 2; ++range) {
+            int s = StripeClass[(i + c + 8 * range) % 16];
+            int level = 96 * s;
+            palette[size_t((range ? 128 : 16) + i)] = {
+                uint8_t(red), uint8_t(21 * s - (level * std::abs(55 - i)) / 256),
+                uint8_t((level * a) / 256)};
+        }
+    }
+}
+
+// Position index and band of a point (dx, dy) from a ball's centre: the
+// longitude seen from the front (-90 to 90 degrees) scaled to 0 to 111,
+// and the latitude in equal steps from the top pole.
+uint8_t SurfaceIndex(double dx, double dy, double r) {
+    double ringRadius = std::sqrt(std::max(r * r - dy * dy, 1e-9));
+    double lon = std::asin(std::clamp(dx / ringRadius, -1.0, 1.0));
+    int i = int(std::lround((lon + Pi / 2) / Pi * (Positions - 1)));
+    double lat = std::asin(std::clamp(dy / r, -1.0, 1.0));
+    int band = std::clamp(int((lat + Pi / 2) / Pi * Bands), 0, Bands - 1);
+    return uint8_t((band % 2 ? 128 : 16) + i);
+}
+
+void PaintSky(art::IndexedImage& picture) {
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            picture.at(x, y) = uint8_t(SkyFirst + std::min(SkySteps - 1, y * SkySteps / 200));
+}
+
+void PaintBallSurfaces(art::IndexedImage& picture) {
+    for (const Ball& b : Balls)
+        for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y)
+            for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x) {
+                double dx = x + 0.5 - b.cx, dy = y + 0.5 - b.cy;
+                if (dx * dx + dy * dy <= b.r * b.r && x >= 0 && x < 320 && y >= 0 && y < 200)
+                    picture.at(x, y) = SurfaceIndex(dx, dy, b.r);
+            }
+}
+
+bool IsSky(const art::IndexedImage& picture, int x, int y) {
+    return x >= 0 && y >= 0 && x < 320 && y < 200 && picture.at(x, y) >= SkyFirst;
+}
+
+// Stars of five brightnesses; the brightest get a small cross of light.
+void PaintStars(art::IndexedImage& picture) {
+    std::mt19937 random(1225);
+    std::uniform_int_distribution<int> column(0, 319), row(0, 199), brightness(0, 99);
+    for (int n = 0; n < 170; ++n) {
+        int x = column(random), y = row(random), b = brightness(random);
+        bool clear = true;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) clear = clear && IsSky(picture, x + dx, y + dy);
+        if (!clear) continue;
+        int level = b < 45 ? 0 : b < 70 ? 1 : b < 85 ? 2 : b < 95 ? 3 : 4;
+        picture.at(x, y) = uint8_t(StarDim + level);
+        if (level == 4)
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                picture.at(x + dx, y + dy) = StarDim + 1;
+    }
+}
+
+void PaintLettering(art::IndexedImage& picture) {
+    const std::string font = art::FindFont("BebasNeue-Bold.otf", "fonts-bebas-neue");
+    const art::Coverage text = art::RenderLine(font, 40, U"SEASON'S GREETINGS", 3);
+    const int left = (320 - text.width) / 2, top = 8;
+    auto ink = [&](int x, int y) { return text.at(x - left, y - top) >= 112; };
+    for (int y = top - 1; y <= top + text.height; ++y)
+        for (int x = left - 1; x <= left + text.width; ++x) {
+            if (ink(x, y)) {
+                int step = (y - top) * LetteringSteps / text.height;
+                picture.at(x, y) =
+                    uint8_t(LetteringFirst + std::clamp(step, 0, LetteringSteps - 1));
+            } else if (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1) ||
+                       ink(x - 1, y - 1)) {
+                picture.at(x, y) = LetteringOutline;
+            }
+        }
+}
+
+} // namespace
+
+void PaintBalls(const std::string& assets, const std::string& previews) {
+    art::IndexedImage picture(320, 200);
+    picture.palette = StillPalette();
+    AnimatePalette(picture.palette, 1);
+    PaintSky(picture);
+    PaintLettering(picture);
+    PaintBallSurfaces(picture);
+    PaintStars(picture);
+    art::SaveAndReport(assets + "/balls.png", picture);
+    if (previews.empty()) return;
+    for (int c : {1, 30, 55, 90}) {
+        art::IndexedImage frame = picture;
+        AnimatePalette(frame.palette, c);
+        SavePreview(previews + "/balls-" + std::to_string(c) + ".png", frame, 3, 3);
+    }
+    art::IndexedImage zoom = Crop(picture, 40, 70, 110, 110);
+    AnimatePalette(zoom.palette, 55);
+    SavePreview(previews + "/balls-zoom.png", zoom, 6, 6);
+}
+
+} // namespace middle
