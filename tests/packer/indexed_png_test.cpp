@@ -19,9 +19,10 @@ TEST(IndexedPng, EachLevelHasOneEightBitValueAndNoOtherValueIsALevel) {
     }
     EXPECT_EQ(*values.begin(), 0);
     EXPECT_EQ(*values.rbegin(), 255);
-    for (int c = 0; c < 256; ++c) {
-        if (!values.count(c)) EXPECT_EQ(art::LevelFrom8(uint8_t(c)), -1) << "value " << c;
-    }
+    for (int c = 0; c < 256; ++c)
+        if (!values.count(c)) {
+            EXPECT_EQ(art::LevelFrom8(uint8_t(c)), -1) << "value " << c;
+        }
 }
 
 TEST(IndexedPng, WrittenImageReadsBackWithPixelsAndPalette) {
