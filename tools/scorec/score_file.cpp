@@ -162,15 +162,16 @@ void ExpandToken(Reader& r, const Token& token, int useLine, int transpose, int 
     Emit emit{r, useLine, depth > 0 ? token.line : 0};
     const std::string& text = token.text;
     if (ExpandNote(r, text, emit, transpose) || ExpandRest(text, emit) ||
-        ExpandGrid(r, text, emit) || CheckPosition(r, text, useLine))
+        ExpandGrid(r, text, emit) || CheckPosition(r, text, useLine) ||
+        ExpandUse(r, text, useLine, transpose, depth))
         return;
-    ExpandUse(r, text, useLine, transpose, depth);
+    r.Error(useLine, "unknown pattern or token '" + text + "'");
 }
 
 std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line.substr(0, line.find('#')));
+    std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w && w[0] != '#';) words.push_back(w);
     return words;
 }
 
