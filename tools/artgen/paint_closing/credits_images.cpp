@@ -1,0 +1,411 @@
+// The credits scene's images: the candle with its flame and the waving
+// gift-bringer. All of them use palette entries 0 to 127 on black, since
+// the scene marks text by setting bit 7 of the pixels under it.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "closing.h"
+
+namespace closing {
+
+namespace {
+
+constexpr Ramp Flame{1, 12}, FlameBlue{13, 4}, Wax{20, 16}, Coat{36, 16}, Fur{52, 14}, Skin{66, 10},
+    Sack{76, 14}, Leather{90, 8}, Gold{98, 10}, Green{108, 10}, Halo{118, 4};
+
+constexpr int FlameW = 20, FlameH = 25, FlameFrames = 5;
+constexpr int CandleW = 18, CandleH = 127;
+constexpr int ArmW = 35, ArmH = 38, ArmFrames = 5;
+constexpr int FigureW = 95, FigureH = 96;
+// Where the arm frames lie over the figure, in the figure's coordinates.
+constexpr int ArmLeft = -8, ArmTop = 0;
+
+// The candle's body, in candle coordinates (column 0 is screen column 100,
+// row 0 is screen row 73). The top surface lies above row 0, inside the
+// flame frames, which show it; below row 0 every row of the body is alike,
+// so that the flame can sink into the candle row by row without a seam.
+constexpr float CandleAxis = 9.0f, CandleRadius = 7.0f, CandleTop = -5.0f;
+
+std::vector<Layer> CandleLayers(float top) {
+    Sdf body = Polygon({{CandleAxis - CandleRadius, top},
+                        {CandleAxis + CandleRadius, top},
+                        {CandleAxis + CandleRadius, 140},
+                        {CandleAxis - CandleRadius, 140}});
+    Sdf tube = Polygon({{CandleAxis - CandleRadius, -400},
+                        {CandleAxis + CandleRadius, -400},
+                        {CandleAxis + CandleRadius, 400},
+                        {CandleAxis - CandleRadius, 400}});
+    std::vector<Layer> layers;
+    layers.push_back({Union(body, Ellipse({CandleAxis, top}, CandleRadius, 2.2f)), Wax, 7, 0.08f,
+                      nullptr, tube});
+    // Wax running over the rim, moving down with the top as it burns.
+    for (auto [x, len] : {std::pair{3.2f, 5.5f}, {12.8f, 3.5f}, {7.0f, 2.5f}})
+        layers.push_back({Capsule({x, top + 0.5f}, {x + 0.2f, top + len}, 1.3f, 1.1f), Wax, 2, 0.2f,
+                          nullptr, nullptr});
+    // The pool of molten wax, lit from the flame above.
+    layers.push_back({Ellipse({CandleAxis, top - 0.3f}, CandleRadius - 1.2f, 1.6f), Wax, 3, 0.45f,
+                      nullptr, nullptr});
+    return layers;
+}
+
+void PaintCandleHolder(art::IndexedImage& candle) {
+    std::vector<Layer> holder;
+    // A brass cup with a rolled rim; the candle stands in it.
+    holder.push_back({Polygon({{1, 114}, {17, 114}, {15.5f, 127}, {2.5f, 127}}), Gold, 6, 0.0f,
+                      nullptr, nullptr});
+    holder.push_back(
+        {Capsule({1.8f, 113.5f}, {16.2f, 113.5f}, 1.8f, 1.8f), Gold, 1.8f, 0.1f, nullptr, nullptr});
+    art::IndexedImage layer(CandleW, CandleH);
+    PaintLayers(layer, holder);
+    for (size_t i = 0; i < layer.pixels.size(); ++i)
+        if (layer.pixels[i]) candle.pixels[i] = layer.pixels[i];
+}
+
+struct FlameShape {
+    float height, sway, width;
+};
+
+// The flame as a curved teardrop: distance to its outline, and where along
+// its height (0 at the base, 1 at the tip) the nearest part of it lies.
+float FlameDistance(const FlameShape& f, Vec base, Vec p, float& along) {
+    float best = 1e9f;
+    along = 0;
+    for (int i = 0; i <= 24; ++i) {
+        float t = float(i) / 24;
+        Vec c{base.x + f.sway * t * t, base.y - f.height * t};
+        float r = f.width * std::pow(1 - t, 0.75f) * std::min(1.0f, (t + 0.3f) / 0.4f);
+        float d = Length(p - c) - r;
+        if (d < best) best = d, along = t;
+    }
+    return best;
+}
+
+art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& candleTop) {
+    art::IndexedImage frame(FlameW, FlameH);
+    // The candle top: frame column 2 is candle column 0; the frame's last
+    // row is the row just above the candle image.
+    PaintLayers(frame, candleTop, {2, float(FlameH)});
+    const Vec base{CandleAxis + 2 + 0.5f, float(FlameH) + CandleTop - 3.2f};
+    for (int y = 1; y < FlameH; ++y)
+        for (int x = 0; x < FlameW; ++x) {
+            float inside = 0, heat = 0, along = 0;
+            for (int s = 0; s < 9; ++s) {
+                Vec p{float(x) + (float(s % 3) + 0.5f) / 3, float(y) + (float(s / 3) + 0.5f) / 3};
+                float t;
+                float d = FlameDistance(f, base, p, t);
+                if (d < 0) {
+                    inside += 1;
+                    heat += std::min(1.0f, -d / f.width * 1.6f);
+                    along += t;
+                }
+            }
+            float dx = float(x) + 0.5f - base.x, dy = float(y) + 0.5f - (base.y - f.height * 0.35f);
+            float glow = 1 - std::sqrt(dx * dx + dy * dy * 0.45f) / 8.5f;
+            if (inside < 2) {
+                // A faint warm halo around the flame, over black only.
+                if (frame.at(x, y) == 0 && glow > 0.15f) {
+                    int level = int(glow * 4.2f + Bayer(x, y) - 0.9f);
+                    if (level >= 0) frame.at(x, y) = uint8_t(Halo.first + std::min(level, 3));
+                }
+                continue;
+            }
+            heat /= inside;
+            along /= inside;
+            float coverage = inside / 9;
+            if (along < 0.2f && heat < 0.75f) {
+                // The blue foot of the flame around the wick.
+                int level = int(std::lround(heat * coverage * 3.5f));
+                frame.at(x, y) = uint8_t(FlameBlue.first + std::clamp(level, 0, 3));
+                continue;
+            }
+            float v = coverage * (0.25f + 0.85f * heat) - 0.25f * along * along;
+            int level =
+                int(std::lround(std::clamp(v, 0.0f, 1.0f) * 11 + (Bayer(x, y) - 0.5f) * 0.6f));
+            frame.at(x, y) = uint8_t(Flame.first + std::clamp(level, 0, 11));
+        }
+    // The wick: dark, with a glowing tip inside the flame.
+    int wx = int(base.x);
+    for (int y = int(base.y) + 1; y <= int(float(FlameH) + CandleTop - 1.5f); ++y)
+        frame.at(wx, y) = uint8_t(Leather.first + 1);
+    frame.at(wx, int(base.y)) = uint8_t(Flame.first + 2);
+    for (int x = 0; x < FlameW; ++x) frame.at(x, 0) = 0;
+    return frame;
+}
+
+// The gift-bringer, in the figure's coordinates, with the right arm (on
+// the viewer's left) raised and its forearm turned by `wave` radians.
+std::vector<Layer> FigureLayers(float wave) {
+    auto sackFolds = [](Vec p) {
+        return 0.08f * std::sin(p.x * 0.55f + p.y * 0.25f) +
+               0.05f * std::sin(p.y * 0.9f - p.x * 0.3f);
+    };
+    auto furCurls = [](Vec p) { return 0.07f * std::sin(p.x * 1.9f) * std::sin(p.y * 1.3f + p.x); };
+    auto beardCurls = [](Vec p) {
+        return 0.09f * std::sin(p.x * 1.6f + std::sin(p.y * 0.7f) * 2) - 0.004f * (p.y - 30);
+    };
+    std::vector<Layer> l;
+    // The sack hangs behind the body over the left shoulder.
+    l.push_back({Ellipse({75, 50}, 19, 27), Sack, 12, 0.0f, sackFolds, nullptr});
+    l.push_back({Capsule({66, 27}, {58, 24}, 5.5f, 3.2f), Sack, 4, 0.05f, sackFolds, nullptr});
+    // A present peeking out of the sack.
+    l.push_back(
+        {Polygon({{64, 13}, {78, 10}, {80, 22}, {66, 25}}), Green, 4, 0.1f, nullptr, nullptr});
+    l.push_back({Polygon({{70, 11.8f}, {72.5f, 11.3f}, {74.5f, 23}, {72, 23.6f}}), Gold, 1.5f, 0.1f,
+                 nullptr, nullptr});
+    l.push_back({Ellipse({71.5f, 10.5f}, 3.5f, 2), Gold, 2, 0.1f, nullptr, nullptr});
+    l.push_back({Ellipse({72, 27}, 11, 4.5f), Sack, 3, -0.05f, sackFolds, nullptr});
+    // Boots and legs.
+    l.push_back(
+        {Union(Ellipse({28, 91}, 9, 4.5f), Polygon({{23, 80}, {33, 80}, {34, 91}, {22, 91}})),
+         Leather, 4, 0.1f, nullptr, nullptr});
+    l.push_back(
+        {Union(Ellipse({49, 91}, 9, 4.5f), Polygon({{43, 80}, {53, 80}, {54, 91}, {42, 91}})),
+         Leather, 4, 0.1f, nullptr, nullptr});
+    // The coat.
+    Sdf coat =
+        Polygon({{16, 50}, {20, 38}, {28, 33}, {48, 33}, {56, 38}, {60, 50}, {65, 82}, {11, 82}});
+    l.push_back({coat, Coat, 12, 0.02f, nullptr, nullptr});
+    // Left arm holding the sack's neck over the shoulder.
+    l.push_back({Union(Capsule({55, 40}, {63, 54}, 6, 5), Capsule({63, 54}, {59, 33}, 5, 4.2f)),
+                 Coat, 5, 0.0f, nullptr, nullptr});
+    // Right arm: the upper arm stays, the forearm waves about the elbow.
+    const Vec shoulder{21, 40}, elbow{7, 28};
+    Vec dir{std::sin(wave), -std::cos(wave)};
+    Vec wrist = elbow + dir * 11;
+    l.push_back({Capsule(shoulder, elbow, 6, 5), Coat, 5, 0.0f, nullptr, nullptr});
+    l.push_back({Capsule(elbow, wrist, 5, 4.3f), Coat, 5, 0.05f, nullptr, nullptr});
+    // Fur: hem, front band, cuffs.
+    l.push_back({Polygon({{11.5f, 77}, {64.5f, 77}, {65.5f, 84}, {10.5f, 84}}), Fur, 3.5f, 0.05f,
+                 furCurls, nullptr});
+    l.push_back(
+        {Polygon({{35, 40}, {41, 40}, {42, 78}, {34, 78}}), Fur, 3, 0.05f, furCurls, nullptr});
+    l.push_back({Capsule(wrist - dir * 0.5f, wrist + dir * 1.8f, 5.2f, 5.2f), Fur, 3, 0.05f,
+                 furCurls, nullptr});
+    l.push_back({Capsule({59.5f, 35}, {59, 32.5f}, 5, 5), Fur, 3, 0.05f, furCurls, nullptr});
+    // Belt and buckle.
+    l.push_back({Polygon({{13.5f, 58}, {62.5f, 58}, {63, 64}, {13, 64}}), Leather, 3, 0.12f,
+                 nullptr, nullptr});
+    l.push_back({Subtract(Polygon({{33, 56.5f}, {43, 56.5f}, {43, 65.5f}, {33, 65.5f}}),
+                          Polygon({{35.5f, 59}, {40.5f, 59}, {40.5f, 63}, {35.5f, 63}})),
+                 Gold, 1.5f, 0.05f, nullptr, nullptr});
+    // White gloves.
+    Vec hand = wrist + dir * 5.5f;
+    l.push_back({Union(Ellipse(hand, 4.2f, 4.2f),
+                       Capsule(hand, hand + Vec{dir.y, -dir.x} * 4.5f + dir * -1.5f, 1.7f, 1.5f)),
+                 Fur, 4, 0.05f, nullptr, nullptr});
+    l.push_back({Ellipse({58, 28}, 4.5f, 4), Fur, 4, 0.05f, nullptr, nullptr});
+    // Head: hair, face, beard, moustache, nose, eyes, brows.
+    l.push_back({Union(Ellipse({29.5f, 22}, 4, 6), Ellipse({46.5f, 22}, 4, 6)), Fur, 3, 0.0f,
+                 furCurls, nullptr});
+    l.push_back({Ellipse({38, 22}, 8.5f, 7.5f), Skin, 6, 0.05f, nullptr, nullptr});
+    l.push_back({Union(Ellipse({38, 33}, 12.5f, 10), Polygon({{27, 34}, {49, 34}, {38, 51}})), Fur,
+                 7, 0.05f, beardCurls, nullptr});
+    l.push_back({Union(Ellipse({34, 28}, 5, 2.4f), Ellipse({42, 28}, 5, 2.4f)), Fur, 2.5f, 0.1f,
+                 nullptr, nullptr});
+    l.push_back({Ellipse({38, 25.5f}, 2.4f, 2.1f), Coat, 2.4f, 0.38f, nullptr, nullptr});
+    l.push_back({Union(Ellipse({34.3f, 21.5f}, 1.1f, 1.3f), Ellipse({41.7f, 21.5f}, 1.1f, 1.3f)),
+                 Leather, 1, 0.0f, nullptr, nullptr});
+    l.push_back({Union(Capsule({32, 18.2f}, {36, 17.6f}, 0.9f, 0.9f),
+                       Capsule({40, 17.6f}, {44, 18.2f}, 0.9f, 0.9f)),
+                 Fur, 1, 0.2f, nullptr, nullptr});
+    // The hat flops over to the right and ends in a pompom.
+    l.push_back({Polygon({{28, 16}, {32, 6}, {40, 2}, {50, 4}, {58, 9}, {61, 13}, {50, 16}}), Coat,
+                 6, -0.04f, nullptr, nullptr});
+    l.push_back(
+        {Capsule({28.5f, 15.5f}, {48.5f, 15.5f}, 3.2f, 3.2f), Fur, 3, 0.05f, furCurls, nullptr});
+    l.push_back({Ellipse({61, 13}, 4.2f, 4.2f), Fur, 4, 0.05f, furCurls, nullptr});
+    return l;
+}
+
+art::IndexedImage FigureCanvas(float wave) {
+    art::IndexedImage canvas(FigureW - ArmLeft, FigureH);
+    PaintLayers(canvas, FigureLayers(wave), {float(-ArmLeft), 0});
+    return canvas;
+}
+
+art::IndexedImage Crop(const art::IndexedImage& from, int x0, int y0, int w, int h) {
+    art::IndexedImage out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.at(x, y) = from.at(x0 + x, y0 + y);
+    return out;
+}
+
+art::IndexedImage Strip(const std::vector<art::IndexedImage>& cells) {
+    art::IndexedImage strip(cells[0].width * int(cells.size()), cells[0].height);
+    for (size_t c = 0; c < cells.size(); ++c)
+        for (int y = 0; y < strip.height; ++y)
+            for (int x = 0; x < cells[0].width; ++x)
+                strip.at(int(c) * cells[0].width + x, y) = cells[c].at(x, y);
+    return strip;
+}
+
+// Marks the text of one page of the credits on a screen as the scene does.
+void MarkPage(art::IndexedImage& screen, const std::string& assets, int page) {
+    art::IndexedImage font = art::ReadIndexedPng(assets + "/closing/credits-font.png");
+    std::ifstream widthFile(assets + "/closing/credits-widths.txt");
+    std::vector<int> widths((std::istream_iterator<int>(widthFile)), std::istream_iterator<int>());
+    std::ifstream text(assets + "/closing/credits-text.txt");
+    std::string line;
+    for (int n = 0; std::getline(text, line) && n < page * 3 + 3; ++n) {
+        if (n < page * 3) continue;
+        std::vector<int> glyphs; // -1 for a space
+        for (size_t i = 0; i < line.size(); ++i) {
+            unsigned char ch = (unsigned char)line[i];
+            if (ch == ' ')
+                glyphs.push_back(-1);
+            else if (ch >= 'A' && ch <= 'Z')
+                glyphs.push_back(ch - 'A');
+            else if (ch == 0xC3 && i + 1 < line.size()) {
+                unsigned char next = (unsigned char)line[++i];
+                glyphs.push_back(next == 0x85 ? 26 : next == 0x84 ? 27 : 28);
+            }
+        }
+        int width = 0;
+        for (int g : glyphs) width += g < 0 ? 15 : widths[size_t(g)] + 1;
+        int x = 160 - width / 2, row = 67 + 22 * (n - page * 3);
+        for (int g : glyphs) {
+            if (g < 0) {
+                x += 15;
+                continue;
+            }
+            for (int r = 0; r < 20; ++r)
+                for (int c = 0; c < widths[size_t(g)]; ++c)
+                    if (font.at(g * 15 + c, r)) screen.at(x + c, row + r) ^= 128;
+            x += widths[size_t(g)] + 1;
+        }
+    }
+}
+
+// The scene as it looks with a page at full glow, for judging the art.
+void PreviewScene(const std::string& assets, const std::string& previews, int page,
+                  const art::Palette& palette, const art::IndexedImage& candle,
+                  const art::IndexedImage& flame, const art::IndexedImage& figure,
+                  const art::IndexedImage& arm) {
+    art::IndexedImage screen(320, 200);
+    screen.palette = palette;
+    for (int i = 0; i < 128; ++i) {
+        auto pull = [](int base, int glow) {
+            return uint8_t(base + (62 * ((glow - base) * 256 / 63)) / 256);
+        };
+        const art::Rgb6& c = palette[size_t(i)];
+        screen.palette[size_t(128 + i)] = {pull(c.r, 63), pull(c.g, 10), pull(c.b, 10)};
+    }
+    for (int y = 0; y < CandleH; ++y)
+        for (int x = 0; x < CandleW; ++x) screen.at(100 + x, 73 + y) = candle.at(x, y);
+    for (int y = 0; y < FigureH; ++y)
+        for (int x = 0; x < FigureW; ++x) screen.at(159 + x, 101 + y) = figure.at(x, y);
+    const int drop = 12;
+    for (int y = 0; y < FlameH; ++y)
+        for (int x = 0; x < FlameW; ++x) screen.at(98 + x, 48 + y + drop) = flame.at(x + FlameW, y);
+    for (int y = 0; y < ArmH; ++y)
+        for (int x = 0; x < ArmW; ++x) screen.at(151 + x, 101 + y) = arm.at(x + 3 * ArmW, y);
+    MarkPage(screen, assets, page);
+    SavePreview(previews + "/credits-scene-" + std::to_string(page) + ".png", screen, 3, 3);
+}
+
+} // namespace
+
+art::Palette CreditsPalette() {
+    art::Palette p{};
+    SetRamp(p, Flame.first, Flame.count,
+            {{18, 2, 0},
+             {40, 8, 0},
+             {58, 22, 0},
+             {63, 38, 4},
+             {63, 52, 16},
+             {63, 61, 40},
+             {63, 63, 60}});
+    SetRamp(p, FlameBlue.first, FlameBlue.count,
+            {{2, 4, 18}, {8, 14, 40}, {22, 30, 58}, {40, 44, 60}});
+    SetRamp(p, Wax.first, Wax.count,
+            {{8, 4, 8},
+             {22, 12, 14},
+             {38, 26, 22},
+             {52, 40, 30},
+             {60, 52, 40},
+             {63, 60, 50},
+             {63, 63, 58}});
+    SetRamp(
+        p, Coat.first, Coat.count,
+        {{6, 0, 6}, {18, 2, 8}, {32, 4, 8}, {46, 8, 8}, {57, 16, 10}, {63, 30, 20}, {63, 46, 38}});
+    SetRamp(p, Fur.first, Fur.count,
+            {{8, 10, 20}, {20, 24, 36}, {34, 38, 48}, {46, 50, 56}, {56, 58, 60}, {63, 63, 58}});
+    SetRamp(p, Skin.first, Skin.count,
+            {{14, 5, 6}, {32, 15, 12}, {48, 28, 22}, {59, 41, 32}, {63, 52, 43}});
+    SetRamp(p, Sack.first, Sack.count,
+            {{6, 3, 4},
+             {14, 8, 6},
+             {24, 14, 8},
+             {34, 22, 11},
+             {44, 32, 16},
+             {53, 43, 25},
+             {60, 53, 36}});
+    SetRamp(p, Leather.first, Leather.count,
+            {{2, 2, 5}, {7, 6, 12}, {14, 13, 20}, {24, 22, 30}, {36, 34, 42}});
+    SetRamp(p, Gold.first, Gold.count,
+            {{14, 6, 2}, {30, 18, 4}, {46, 33, 8}, {58, 48, 16}, {63, 60, 36}});
+    SetRamp(p, Green.first, Green.count,
+            {{0, 6, 6}, {2, 15, 10}, {6, 26, 14}, {14, 38, 18}, {28, 50, 24}, {44, 60, 34}});
+    SetRamp(p, Halo.first, Halo.count, {{5, 2, 1}, {9, 4, 1}, {14, 6, 2}, {19, 9, 2}});
+    return p;
+}
+
+void PaintCreditsImages(const std::string& assets, const std::string& previews) {
+    art::Palette palette = CreditsPalette();
+
+    art::IndexedImage candle(CandleW, CandleH);
+    PaintLayers(candle, CandleLayers(-30)); // only the body reaches the image
+    PaintCandleHolder(candle);
+    candle.palette = palette;
+
+    const FlameShape shapes[FlameFrames] = {{12.5f, 0.0f, 3.4f},
+                                            {14.0f, 1.3f, 3.2f},
+                                            {11.5f, -0.9f, 3.7f},
+                                            {14.5f, -1.6f, 3.1f},
+                                            {13.0f, 2.0f, 3.3f}};
+    std::vector<Layer> top = CandleLayers(CandleTop);
+    std::vector<art::IndexedImage> flames;
+    for (const FlameShape& s : shapes) flames.push_back(FlameFrame(s, top));
+    art::IndexedImage flame = Strip(flames);
+    flame.palette = palette;
+
+    const float waves[ArmFrames] = {-0.45f, -0.22f, 0.0f, 0.22f, 0.45f};
+    std::vector<art::IndexedImage> canvases, arms;
+    for (float w : waves) canvases.push_back(FigureCanvas(w));
+    // Nothing outside the arm's rectangle may move, or the frames would not
+    // fit the figure.
+    for (const art::IndexedImage& c : canvases)
+        for (int y = 0; y < FigureH; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                bool inArm = x < ArmW && y - ArmTop < ArmH;
+                if (!inArm && c.at(x, y) != canvases[0].at(x, y))
+                    throw std::runtime_error("the waving arm leaves its rectangle");
+            }
+    for (const art::IndexedImage& c : canvases) arms.push_back(Crop(c, 0, ArmTop, ArmW, ArmH));
+    art::IndexedImage arm = Strip(arms);
+    arm.palette = palette;
+    art::IndexedImage figure = Crop(canvases[0], -ArmLeft, 0, FigureW, FigureH);
+    figure.palette = palette;
+
+    art::IndexedImage swatch(16, 8);
+    swatch.palette = palette;
+    for (int i = 0; i < 128; ++i) swatch.pixels[size_t(i)] = uint8_t(i);
+
+    art::SaveAndReport(assets + "/closing/credits-palette.png", swatch);
+    art::SaveAndReport(assets + "/closing/candle.png", candle);
+    art::SaveAndReport(assets + "/closing/flame.png", flame);
+    art::SaveAndReport(assets + "/closing/arm.png", arm);
+    art::SaveAndReport(assets + "/closing/figure.png", figure);
+    if (previews.empty()) return;
+    SavePreview(previews + "/flame.png", flame, 8, 8);
+    SavePreview(previews + "/arm.png", arm, 6, 6);
+    SavePreview(previews + "/figure.png", figure, 6, 6);
+    SavePreview(previews + "/candle.png", candle, 4, 4);
+    for (int page : {0, 2, 17, 21, 23})
+        PreviewScene(assets, previews, page, palette, candle, flame, figure, arm);
+}
+
+} // namespace closing

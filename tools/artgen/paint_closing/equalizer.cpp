@@ -1,0 +1,280 @@
+// The equalizer picture: a snowy valley at night under a moon, a snowman on
+// the left, a fir tree on the right and six snowy stumps in the middle from
+// which the bars (stacks of a snow-capped post) grow. The sky behind the
+// bars is the flat background entry 255, since shrinking bars are cleared
+// with it. The picture must code into 12444 bytes, so it is made of flat
+// areas and horizontal runs, with detail only on the objects.
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "closing.h"
+
+namespace closing {
+
+namespace {
+
+constexpr uint8_t SkyBack = 255;
+constexpr int SkyBands = 7; // entries 1 to 7, darkest at the top
+constexpr Ramp Stars{9, 4}, Moon{13, 12}, Snow{32, 16}, Fir{48, 12}, Wood{60, 10}, Coal{70, 3},
+    Carrot{73, 4}, Scarf{77, 6}, Hat{83, 4};
+
+constexpr int BarLeft = 45, BarPitch = 28, BarWidth = 26, BarCount = 6;
+constexpr int TileLeft = 100, TileTop = 100, TileW = 26, TileH = 18;
+constexpr int BarFoot = 144;
+
+art::Palette EqualizerPalette() {
+    art::Palette p{};
+    SetRamp(p, 1, SkyBands, {{1, 1, 7}, {2, 3, 12}, {3, 5, 17}});
+    p[SkyBands + 1] = {7, 9, 24}; // the moon's halo
+    p[SkyBack] = {4, 6, 20};
+    SetRamp(p, Stars.first, Stars.count, {{16, 18, 30}, {40, 42, 52}, {63, 63, 63}});
+    SetRamp(p, Moon.first, Moon.count,
+            {{12, 14, 28}, {30, 32, 42}, {48, 48, 52}, {60, 60, 56}, {63, 63, 60}});
+    SetRamp(p, Snow.first, Snow.count,
+            {{6, 8, 24},
+             {14, 18, 36},
+             {26, 32, 48},
+             {40, 46, 58},
+             {52, 56, 62},
+             {62, 62, 63},
+             {63, 63, 58}});
+    SetRamp(p, Fir.first, Fir.count,
+            {{0, 3, 6}, {1, 8, 10}, {3, 15, 14}, {8, 24, 18}, {16, 32, 22}});
+    SetRamp(p, Wood.first, Wood.count,
+            {{6, 3, 6}, {16, 8, 6}, {28, 16, 8}, {40, 26, 14}, {50, 36, 22}});
+    SetRamp(p, Coal.first, Coal.count, {{2, 2, 4}, {8, 8, 12}, {20, 20, 26}});
+    SetRamp(p, Carrot.first, Carrot.count, {{30, 8, 2}, {50, 20, 4}, {62, 36, 10}, {63, 50, 24}});
+    SetRamp(p, Scarf.first, Scarf.count, {{16, 2, 6}, {34, 4, 8}, {50, 10, 10}, {62, 26, 18}});
+    SetRamp(p, Hat.first, Hat.count, {{2, 2, 6}, {6, 6, 12}, {12, 12, 20}, {22, 22, 32}});
+    return p;
+}
+
+// The sky: bands getting lighter toward the horizon, stars and the moon.
+void PaintSky(art::IndexedImage& image) {
+    for (int y = 0; y < image.height; ++y) {
+        int band = y / 12;
+        uint8_t c = band < SkyBands ? uint8_t(1 + band) : SkyBack;
+        for (int x = 0; x < image.width; ++x) image.at(x, y) = c;
+    }
+    // Stars: a fixed scatter, brighter ones rarer; none near the moon.
+    unsigned seed = 1225;
+    for (int i = 0; i < 70; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        int x = int((seed >> 8) % 320u);
+        seed = seed * 1103515245u + 12345u;
+        int y = int((seed >> 8) % 82u);
+        seed = seed * 1103515245u + 12345u;
+        int level = int((seed >> 8) % 7u);
+        if (std::abs(x - 72) < 22 && std::abs(y - 30) < 22) continue;
+        image.at(x, y) = uint8_t(Stars.first + std::min(level / 2, 3));
+        if (level == 6 && x > 0 && x < 319 && y > 0) {
+            // A few bright ones twinkle with a small cross.
+            image.at(x - 1, y) = image.at(x + 1, y) = image.at(x, y - 1) = image.at(x, y + 1) =
+                uint8_t(Stars.first);
+        }
+    }
+    // A faint halo around the moon: two rings of the lighter sky shades.
+    for (int y = 0; y < 84; ++y)
+        for (int x = 30; x < 115; ++x) {
+            float d = Length(Vec{float(x) - 72, float(y) - 30});
+            if (d < 27) image.at(x, y) = uint8_t(d < 20 ? SkyBands + 1 : SkyBands);
+        }
+    std::vector<Layer> moon;
+    auto craters = [](Vec p) {
+        float c = 0;
+        const float spots[][3] = {{66, 25, 3.5f}, {77, 33, 4.5f}, {70, 37, 2.5f}, {80, 22, 2.5f}};
+        for (const auto& s : spots)
+            if (Length(p - Vec{s[0], s[1]}) < s[2]) c -= 0.16f;
+        return c;
+    };
+    moon.push_back({Ellipse({72, 30}, 13, 13), Moon, 13, 0.1f, craters, nullptr});
+    PaintLayers(image, moon, {}, 0.0f);
+}
+
+// The ground: a snow field lying flat under the bars and rising into hills
+// at both sides, shaded in long horizontal bands: moonlit crests, drifts
+// across the foreground and the blue shadows that the moon casts.
+float GroundTop(int x) {
+    float fx = float(x);
+    float left = 30 * std::pow(std::max(0.0f, (44 - fx) / 44), 1.4f) + 2 * std::sin(fx * 0.2f);
+    float right = 24 * std::pow(std::max(0.0f, (fx - 211) / 109), 0.9f) +
+                  3 * std::sin(fx * 0.05f) * std::max(0.0f, (fx - 211) / 109);
+    return 145 - std::max(left, right);
+}
+
+void PaintGround(art::IndexedImage& image) {
+    for (int x = 0; x < 320; ++x) {
+        int top = int(std::lround(GroundTop(x)));
+        for (int y = std::max(top, 0); y < 200; ++y) {
+            float depth = float(y - top);
+            float v = 0.5f + 0.12f * float(y - 145) / 55;
+            if (depth < 1)
+                v = 0.9f;
+            else if (depth < 3)
+                v = 0.72f;
+            for (int k = 0; k < 3; ++k) {
+                // A drift: its crest is lit, its lee side in shadow.
+                float crest =
+                    163 + 13 * float(k) + 3 * std::sin(float(x) / (31 + 9 * k) + float(k) * 2);
+                float d = float(y) - crest;
+                if (d >= -1 && d < 0)
+                    v += 0.22f;
+                else if (d >= 0 && d < 4)
+                    v -= 0.12f - 0.03f * d;
+            }
+            // Shadows cast by the snowman and the tree, away from the moon.
+            auto inShadow = [&](float cx, float cy, float rx, float ry) {
+                float dx = (float(x) - cx) / rx, dy = (float(y) - cy) / ry;
+                return dx * dx + dy * dy < 1;
+            };
+            if (inShadow(44, 166, 22, 4) || inShadow(292, 158, 34, 4.5f)) v -= 0.2f;
+            int level = std::clamp(int(v * 15), 0, 15);
+            image.at(x, y) = uint8_t(Snow.first + level);
+        }
+    }
+}
+
+// A snow-capped post: the tile that the bars are stacked from.
+std::vector<Layer> TileLayers(Vec at) {
+    std::vector<Layer> l;
+    Vec c{at.x + 13, at.y};
+    l.push_back({Polygon({{c.x - 5, at.y + 8},
+                          {c.x + 5, at.y + 8},
+                          {c.x + 5, at.y + 40},
+                          {c.x - 5, at.y + 40}}),
+                 Wood, 5, 0.1f, nullptr, nullptr});
+    l.push_back({Union(Ellipse({c.x, at.y + 7}, 12, 5.2f), Ellipse({c.x - 2, at.y + 5}, 8, 3.6f)),
+                 Snow, 5, 0.1f, nullptr, nullptr});
+    return l;
+}
+
+void PaintTile(art::IndexedImage& image) {
+    for (int y = TileTop; y < TileTop + TileH; ++y)
+        for (int x = TileLeft; x < TileLeft + TileW; ++x) image.at(x, y) = SkyBack;
+    art::IndexedImage tile(TileW, TileH, SkyBack);
+    PaintLayers(tile, TileLayers({0, 0}), {}, 0.0f);
+    // The stem's rows must be alike, since the bottom one repeats under a
+    // raised bar.
+    for (int y = 12; y < TileH; ++y)
+        for (int x = 0; x < TileW; ++x) tile.at(x, y) = tile.at(x, TileH - 1);
+    for (int x = 0; x < TileW; ++x) tile.at(x, 0) = tile.at(x, 1) = SkyBack;
+    for (int y = 0; y < TileH; ++y)
+        for (int x = 0; x < TileW; ++x) image.at(TileLeft + x, TileTop + y) = tile.at(x, y);
+}
+
+// The stumps the bars stand on, just below their feet.
+void PaintBarBases(art::IndexedImage& image) {
+    std::vector<Layer> l;
+    for (int b = 0; b < BarCount; ++b) {
+        float cx = float(BarLeft + b * BarPitch) + 13;
+        float top = BarFoot + 1;
+        l.push_back(
+            {Polygon({{cx - 10, top}, {cx + 10, top}, {cx + 11, top + 12}, {cx - 11, top + 12}}),
+             Wood, 6, 0.0f, nullptr, nullptr});
+        l.push_back(
+            {Union(Ellipse({cx, top + 1}, 12.5f, 2.6f),
+                   Union(Ellipse({cx - 6, top + 3}, 3, 2.5f), Ellipse({cx + 5, top + 4}, 2.5f, 3))),
+             Snow, 3, 0.15f, nullptr, nullptr});
+        l.push_back({Ellipse({cx, top + 13}, 14, 2.5f), Snow, 2, -0.1f, nullptr, nullptr});
+    }
+    PaintLayers(image, l, {}, 0.0f);
+}
+
+void PaintSnowman(art::IndexedImage& image) {
+    std::vector<Layer> l;
+    auto snow = [&](Vec c, float r) {
+        l.push_back({Ellipse(c, r, r * 0.95f), Snow, r * 0.9f, 0.05f, nullptr, nullptr});
+    };
+    snow({22, 150}, 15);
+    snow({22, 126}, 11);
+    snow({22, 107}, 8.5f);
+    // Stick arms.
+    l.push_back(
+        {Union(Capsule({12, 124}, {2, 114}, 1, 0.7f), Capsule({4, 116}, {1, 117}, 0.6f, 0.6f)),
+         Wood, 1, 0.0f, nullptr, nullptr});
+    l.push_back(
+        {Union(Capsule({32, 124}, {42, 112}, 1, 0.7f), Capsule({40, 115}, {43, 116}, 0.6f, 0.6f)),
+         Wood, 1, 0.0f, nullptr, nullptr});
+    l.push_back({Union(Capsule({14, 116.5f}, {30, 116.5f}, 2.2f, 2.2f),
+                       Polygon({{24, 117}, {29, 117}, {31, 128}, {26, 128}})),
+                 Scarf, 2.5f, 0.1f, nullptr, nullptr});
+    l.push_back({Union(Polygon({{16, 92}, {28, 92}, {28, 101}, {16, 101}}),
+                       Capsule({12.5f, 101}, {31.5f, 101}, 1.3f, 1.3f)),
+                 Hat, 4, 0.1f, nullptr, nullptr});
+    l.push_back(
+        {Polygon({{21, 107.5f}, {21, 109.5f}, {29, 109}}), Carrot, 1.5f, 0.2f, nullptr, nullptr});
+    for (Vec e : {Vec{19, 105}, Vec{25, 105}, Vec{22, 122}, Vec{22, 128}, Vec{22, 134}})
+        l.push_back({Ellipse(e, 1.1f, 1.1f), Coal, 1, 0.0f, nullptr, nullptr});
+    PaintLayers(image, l, {}, 0.0f);
+}
+
+void PaintFirTree(art::IndexedImage& image) {
+    std::vector<Layer> l;
+    const float cx = 266, top = 28, bottom = 150;
+    l.push_back(
+        {Polygon({{cx - 4, 140}, {cx + 4, 140}, {cx + 4.5f, bottom + 6}, {cx - 4.5f, bottom + 6}}),
+         Wood, 4, -0.1f, nullptr, nullptr});
+    const int tiers = 6;
+    std::vector<Layer> boughs;
+    for (int i = tiers - 1; i >= 0; --i) {
+        float t0 = top + float(i) * (bottom - 10 - top) / tiers;
+        float t1 = t0 + 30 + float(i) * 3;
+        float half = 9 + float(i) * 7.5f;
+        // Each tier is a skirt of boughs with a ragged lower edge.
+        std::vector<Vec> pts{{cx, t0 - 4}};
+        const int teeth = 4 + i;
+        for (int k = 0; k <= teeth * 2; ++k) {
+            float f = float(k) / float(teeth * 2);
+            float x = cx + half * (f * 2 - 1);
+            float y = t1 - (k % 2 ? 4.0f : 0.0f) - 3 * std::abs(f * 2 - 1);
+            pts.push_back({x, y});
+        }
+        std::reverse(pts.begin() + 1, pts.end());
+        Sdf tier = Polygon(pts);
+        l.push_back({tier, Fir, 7, -0.05f, nullptr, nullptr});
+        // Snow lying on the boughs: lumps along the tier's lower edge.
+        Sdf lumps = Ellipse({cx, t0 + 1}, 3.5f, 4);
+        for (int k = 0; k < teeth; ++k) {
+            float f = (float(k) + 0.5f) / float(teeth) * 2 - 1;
+            lumps = Union(lumps, Ellipse({cx + half * f * 0.9f, t1 - 8 - 3 * std::abs(f)},
+                                         half / float(teeth) * 1.25f, 3.4f - float(k % 2)));
+        }
+        l.push_back({Intersect(tier, lumps), Snow, 2.5f, 0.15f, nullptr, nullptr});
+    }
+    l.push_back({Ellipse({cx, top - 5}, 2.5f, 2.5f), Stars, 2, 0.4f, nullptr, nullptr});
+    PaintLayers(image, l, {}, 0.0f);
+}
+
+} // namespace
+
+void PaintEqualizer(const std::string& assets, const std::string& previews) {
+    art::IndexedImage image(art::PictureWidth, art::PictureHeight);
+    image.palette = EqualizerPalette();
+    PaintSky(image);
+    PaintGround(image);
+    PaintFirTree(image);
+    PaintSnowman(image);
+    PaintBarBases(image);
+    PaintTile(image);
+    art::SaveAndReport(assets + "/closing/equalizer.png", image);
+    if (previews.empty()) return;
+    // Mock-up: the tile cut out and the bars stacked to a few heights.
+    art::IndexedImage shown = image;
+    uint8_t tile[TileH][TileW];
+    for (int y = 0; y < TileH; ++y)
+        for (int x = 0; x < TileW; ++x) {
+            tile[y][x] = shown.at(TileLeft + x, TileTop + y);
+            shown.at(TileLeft + x, TileTop + y) = SkyBack;
+        }
+    const int heights[BarCount] = {40, 12, 28, 0, 43, 20};
+    for (int b = 0; b < BarCount; ++b)
+        for (int s = 0; s <= heights[b]; ++s)
+            for (int y = 0; y < TileH; ++y)
+                for (int x = 0; x < TileW; ++x)
+                    shown.at(BarLeft + BarPitch * b + x, 127 - s + y) = tile[y][x];
+    SavePreview(previews + "/equalizer.png", image, 3, 3);
+    SavePreview(previews + "/equalizer-bars.png", shown, 3, 3);
+}
+
+} // namespace closing
