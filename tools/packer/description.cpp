@@ -71,9 +71,9 @@ size_t Number(const std::string& path, const Directive& d, size_t index, size_t 
 }
 
 // What the directives of one description know while they are read.
-class Packer {
+class Assembly {
   public:
-    explicit Packer(std::string path) : path_(std::move(path)) {}
+    explicit Assembly(std::string path) : path_(std::move(path)) {}
 
     [[noreturn]] void Fail(const Directive& d, const std::string& what) const {
         throw PackError(path_, d.line, what);
@@ -152,7 +152,7 @@ class Packer {
 
 constexpr size_t MostPixels = 4096;
 
-void RequireSize(Packer& p, const Directive& d, const art::IndexedImage& image, size_t width,
+void RequireSize(Assembly& p, const Directive& d, const art::IndexedImage& image, size_t width,
                  size_t height) {
     if (size_t(image.width) != width || size_t(image.height) != height)
         p.Fail(d, d.words[1] + " is " + std::to_string(image.width) + " x " +
@@ -160,20 +160,20 @@ void RequireSize(Packer& p, const Directive& d, const art::IndexedImage& image, 
                       std::to_string(width) + " x " + std::to_string(height));
 }
 
-void Picture(Packer& p, const Directive& d) {
+void Picture(Assembly& p, const Directive& d) {
     art::IndexedImage image = p.Image(d, 1);
     RequireSize(p, d, image, art::PictureWidth, art::PictureHeight);
     p.SetPicture(d, std::move(image));
 }
 
-void Raw(Packer& p, const Directive& d) {
+void Raw(Assembly& p, const Directive& d) {
     size_t width = p.Number(d, 2, 1, MostPixels), height = p.Number(d, 3, 1, MostPixels);
     art::IndexedImage image = p.Image(d, 1);
     RequireSize(p, d, image, width, height);
     p.Append(image.pixels);
 }
 
-void Cells(Packer& p, const Directive& d) {
+void Cells(Assembly& p, const Directive& d) {
     size_t width = p.Number(d, 2, 1, MostPixels), height = p.Number(d, 3, 1, MostPixels);
     size_t count = p.Number(d, 4, 1, MostPixels);
     art::IndexedImage image = p.Image(d, 1);
@@ -185,7 +185,7 @@ void Cells(Packer& p, const Directive& d) {
         }
 }
 
-void Palette(Packer& p, const Directive& d) {
+void Palette(Assembly& p, const Directive& d) {
     size_t first = p.Number(d, 2, 0, 255);
     size_t count = p.Number(d, 3, 1, 256 - first);
     art::IndexedImage image = p.Image(d, 1);
@@ -195,31 +195,31 @@ void Palette(Packer& p, const Directive& d) {
     }
 }
 
-void Table(Packer& p, const Directive& d) {
+void Table(Assembly& p, const Directive& d) {
     std::string input = p.Input(d, 1);
     p.Append(p.Located(d, [&] { return ReadTable(input); }));
 }
 
-void String(Packer& p, const Directive& d) {
+void String(Assembly& p, const Directive& d) {
     std::string input = p.Input(d, 1);
     std::vector<std::string> lines = p.Located(d, [&] { return ReadTextLines(input); });
     p.Append(StringField(lines.empty() ? "" : lines[0], input, 1));
 }
 
-void Strings(Packer& p, const Directive& d) {
+void Strings(Assembly& p, const Directive& d) {
     size_t count = p.Number(d, 2, 1, 4096);
     std::string input = p.Input(d, 1);
     p.Append(p.Located(d, [&] { return ReadStringFields(input, int(count)); }));
 }
 
-void BitFont(Packer& p, const Directive& d) {
+void BitFont(Assembly& p, const Directive& d) {
     std::string input = p.Input(d, 1);
     p.Append(p.Located(d, [&] { return ReadBitFont(input); }));
 }
 
 struct DirectiveKind {
     std::string usage; // the keyword and its arguments, for messages
-    void (*append)(Packer&, const Directive&);
+    void (*append)(Assembly&, const Directive&);
 };
 
 const std::map<std::string, DirectiveKind>& DirectiveKinds() {
@@ -277,20 +277,20 @@ PackedAsset PackDescription(const std::string& descriptionPath) {
     std::vector<Directive> directives = LoadDescription(descriptionPath);
     PackedAsset asset;
     asset.heading = Heading(descriptionPath, directives);
-    Packer packer(descriptionPath);
+    Assembly assembly(descriptionPath);
     for (size_t i = 2; i < directives.size(); ++i) {
         const Directive& d = directives[i];
         auto kind = DirectiveKinds().find(d.words[0]);
         if (kind == DirectiveKinds().end())
-            packer.Fail(d, d.words[0] == "name" || d.words[0] == "size"
-                               ? "'" + d.words[0] + "' belongs in the first two lines only"
-                               : "unknown directive '" + d.words[0] + "'");
+            assembly.Fail(d, d.words[0] == "name" || d.words[0] == "size"
+                                 ? "'" + d.words[0] + "' belongs in the first two lines only"
+                                 : "unknown directive '" + d.words[0] + "'");
         if (d.words.size() != ArgumentCount(kind->second.usage) + 1)
-            packer.Fail(d, "expected '" + kind->second.usage + "'");
-        kind->second.append(packer, d);
+            assembly.Fail(d, "expected '" + kind->second.usage + "'");
+        kind->second.append(assembly, d);
     }
-    asset.bytes = packer.Finish(directives[1], asset.heading.size);
-    asset.inputs = packer.Inputs();
+    asset.bytes = assembly.Finish(directives[1], asset.heading.size);
+    asset.inputs = assembly.Inputs();
     return asset;
 }
 
