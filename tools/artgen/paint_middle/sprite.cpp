@@ -94,7 +94,7 @@ void ShadeLetter(Ink ink, uint8_t darkest, art::IndexedImage& picture, int x0, i
 }
 
 // The two large monograms, drawn from shapes at letter height `size`.
-void PaintLargeMonogram(art::IndexedImage& picture, int cell, int size) {
+void PaintLargeMonogram(art::IndexedImage& picture, int cell, double size) {
     const double scale = size / 18.0;
     const Point origin{(CellSize - size * 19.5 / 18.0) / 2.0, (CellSize - size) / 2.0};
     ShapeCanvas f(CellSize, CellSize, scale, origin), n(CellSize, CellSize, scale, origin);
@@ -233,8 +233,8 @@ void PaintSpriteScene(const std::string& assets, const std::string& previews) {
     picture.palette = logoPalette;
     for (int y = 0; y < CellSize; ++y)
         for (int x = 0; x < 5 * CellSize; ++x) picture.at(x, y) = Background;
-    PaintLargeMonogram(picture, 0, 18);
-    PaintLargeMonogram(picture, 1, 15);
+    PaintLargeMonogram(picture, 0, 17);
+    PaintLargeMonogram(picture, 1, 14.5);
     for (int cell = 2; cell < 5; ++cell) PaintSmallMonogram(picture, cell);
     PaintLettering(picture);
     art::SaveAndReport(assets + "/sprite.png", picture);

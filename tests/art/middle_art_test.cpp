@@ -1,0 +1,303 @@
+// The art of the scroller, sprite bounce and checkered balls scenes, read
+// from the committed files: the palette indices, sizes and layouts that
+// those scenes rely on when they draw it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "indexed_png.h"
+#include "picture_code.h"
+
+namespace {
+
+using art::IndexedImage;
+using art::Rgb6;
+
+const std::string Middle = FROSTNIGHT_SOURCE_DIR "/assets/middle/";
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+int Brightness(Rgb6 c) {
+    return c.r + c.g + c.b;
+}
+
+// ---- the scroller's font and message ------------------------------------
+
+constexpr int CellWidth = 19, CellHeight = 18, Glyphs = 44;
+
+// Widths by glyph number: A to Z, then Å Ä Ö, ! : , . then 1 to 9, 0 and '.
+constexpr std::array<int, Glyphs> ExpectedWidths = {
+    18, 19, 17, 18, 18, 18, 18, 19, 6, 16, 16, 16, 19, 18, 17, 17, 17, 17, 18, 19, 17, 17,
+    17, 17, 17, 17, 18, 18, 17, 6,  6, 7,  6,  9,  19, 18, 17, 19, 18, 19, 17, 18, 17, 7};
+
+class ScrollerFontTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        strip = art::ReadIndexedPng(Middle + "scroller-font.png");
+        std::ifstream in(Middle + "scroller-font-widths.txt");
+        for (int w; in >> w;) widths.push_back(w);
+    }
+    bool Ink(int glyph, int x, int y) const { return strip.at(glyph * CellWidth + x, y) != 0; }
+    IndexedImage strip;
+    std::vector<int> widths;
+};
+
+TEST_F(ScrollerFontTest, StripHoldsFortyFourCellsInTheIceRamp) {
+    ASSERT_EQ(strip.width, CellWidth * Glyphs);
+    ASSERT_EQ(strip.height, CellHeight);
+    for (uint8_t v : strip.pixels) EXPECT_TRUE(v == 0 || (v >= 116 && v <= 127)) << int(v);
+}
+
+TEST_F(ScrollerFontTest, WidthsAreTheScrollersTable) {
+    ASSERT_EQ(widths.size(), size_t(Glyphs));
+    for (int g = 0; g < Glyphs; ++g) EXPECT_EQ(widths[size_t(g)], ExpectedWidths[size_t(g)]) << g;
+}
+
+TEST_F(ScrollerFontTest, InkStaysWithinTheGlyphsWidth) {
+    ASSERT_EQ(widths.size(), size_t(Glyphs));
+    for (int g = 0; g < Glyphs; ++g) {
+        bool any = false;
+        for (int y = 0; y < CellHeight; ++y)
+            for (int x = 0; x < CellWidth; ++x) {
+                if (x >= widths[size_t(g)]) {
+                    EXPECT_FALSE(Ink(g, x, y)) << g << " at " << x;
+                }
+                any = any || Ink(g, x, y);
+            }
+        EXPECT_TRUE(any) << "glyph " << g << " is empty";
+    }
+}
+
+// Letters and digits fill the band from its top row to its bottom row and
+// use their full width, so that all of them stand at one cap height.
+TEST_F(ScrollerFontTest, LettersAndDigitsFillTheBandHeightAndWidth) {
+    std::vector<int> tall;
+    for (int g = 0; g < 26; ++g) tall.push_back(g);
+    for (int g = 33; g < 43; ++g) tall.push_back(g);
+    for (int g : tall) {
+        int top = CellHeight, bottom = -1, right = -1;
+        for (int y = 0; y < CellHeight; ++y)
+            for (int x = 0; x < CellWidth; ++x)
+                if (Ink(g, x, y))
+                    top = std::min(top, y), bottom = std::max(bottom, y),
+                    right = std::max(right, x);
+        EXPECT_EQ(top, 0) << g;
+        EXPECT_EQ(bottom, CellHeight - 1) << g;
+        EXPECT_GE(right, ExpectedWidths[size_t(g)] - 2) << g;
+    }
+}
+
+TEST(ScrollTextTest, IsTwoHundredTwentyFiveShowableCharacters) {
+    const std::string text = FirstLine(Middle + "scroll-text.txt");
+    EXPECT_EQ(text.size(), 225u);
+    for (char c : text)
+        EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    std::string(" !',.").find(c) != std::string::npos)
+            << "'" << c << "'";
+}
+
+// ---- the sprite picture and the palette pair ----------------------------
+
+constexpr int CellSize = 24;
+
+class SpritePictureTest : public testing::Test {
+  protected:
+    void SetUp() override { picture = art::ReadIndexedPng(Middle + "sprite.png"); }
+    static bool InCells(int x, int y) { return x < 5 * CellSize && y < CellSize; }
+    IndexedImage picture;
+};
+
+TEST_F(SpritePictureTest, FitsItsBlob) {
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+    EXPECT_LE(art::SmallestBlobSize(picture), 8756u);
+}
+
+TEST_F(SpritePictureTest, CellsHoldSpriteColoursOnBackground) {
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < 5 * CellSize; ++x) {
+            uint8_t v = picture.at(x, y);
+            EXPECT_TRUE((v >= 1 && v <= 8) || v == 255) << x << "," << y << ": " << int(v);
+        }
+}
+
+// A two-pixel border of background in every cell wipes the trail of a
+// sprite that moves by up to two pixels a frame.
+TEST_F(SpritePictureTest, CellsHaveABackgroundBorder) {
+    for (int c = 0; c < 5; ++c)
+        for (int i = 0; i < CellSize; ++i)
+            for (int j = 0; j < CellSize; ++j)
+                if (i < 2 || j < 2 || i >= CellSize - 2 || j >= CellSize - 2) {
+                    EXPECT_EQ(picture.at(c * CellSize + j, i), 255) << c << ": " << j << "," << i;
+                }
+}
+
+TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
+    std::array<int, 5> area{};
+    for (int c = 0; c < 5; ++c)
+        for (int i = 0; i < CellSize; ++i)
+            for (int j = 0; j < CellSize; ++j)
+                area[size_t(c)] += picture.at(c * CellSize + j, i) != 255;
+    for (int c = 1; c < 5; ++c) EXPECT_LT(area[size_t(c)], area[size_t(c - 1)]) << c;
+    bool reds = false, greens = false;
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < 5 * CellSize; ++x) {
+            reds = reds || (picture.at(x, y) >= 1 && picture.at(x, y) <= 4);
+            greens = greens || (picture.at(x, y) >= 5 && picture.at(x, y) <= 8);
+        }
+    EXPECT_TRUE(reds);
+    EXPECT_TRUE(greens);
+}
+
+TEST_F(SpritePictureTest, LetteringUsesTheLogoShadesOnBlack) {
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (InCells(x, y)) continue;
+            uint8_t v = picture.at(x, y);
+            EXPECT_TRUE(v == 0 || (v >= 9 && v <= 16)) << x << "," << y << ": " << int(v);
+        }
+}
+
+// The sprite's centre runs along y = 110.5 - (x - 12) / 6. The lettering
+// is slanted to that line and centred on it: in every inked column its ink
+// stays within a letter height of the line, and on average the middle of
+// the ink is on it.
+TEST_F(SpritePictureTest, LetteringFollowsTheSpritesPath) {
+    int columns = 0;
+    double offsets = 0;
+    for (int x = 0; x < 320; ++x) {
+        int top = 200, bottom = -1;
+        for (int y = CellSize; y < 200; ++y)
+            if (picture.at(x, y) != 0) top = std::min(top, y), bottom = std::max(bottom, y);
+        if (bottom < 0) continue;
+        ++columns;
+        double centre = 110.5 - (x - 12.0) / 6.0;
+        EXPECT_GT(top, centre - 30) << x;
+        EXPECT_LT(bottom, centre + 30) << x;
+        offsets += (top + bottom) / 2.0 - centre;
+    }
+    ASSERT_GT(columns, 200);
+    EXPECT_NEAR(offsets / columns, 0.0, 3.0);
+}
+
+class PalettePairTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        sprite = art::ReadIndexedPng(Middle + "sprite-palette.png").palette;
+        logo = art::ReadIndexedPng(Middle + "logo-palette.png").palette;
+    }
+    static int Blend(int s, int k) { return 32 + 8 * (s - 1) + k; }
+    art::Palette sprite, logo;
+};
+
+TEST_F(PalettePairTest, BothFollowTheIndexLayout) {
+    const Rgb6 black{}, white{63, 63, 63};
+    for (const art::Palette* p : {&sprite, &logo}) {
+        EXPECT_EQ((*p)[0], black);
+        EXPECT_EQ((*p)[255], white);
+        for (int i = 17; i <= 31; ++i) EXPECT_EQ((*p)[size_t(i)], black) << i;
+        for (int i = 96; i <= 254; ++i) EXPECT_EQ((*p)[size_t(i)], black) << i;
+    }
+    for (int s = 1; s <= 8; ++s) {
+        EXPECT_EQ(logo[size_t(s)], sprite[size_t(s)]) << s;
+        EXPECT_NE(sprite[size_t(s)], black) << s;
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(sprite[size_t(Blend(s, k))], sprite[size_t(s)]);
+    }
+    for (int i = 9; i <= 16; ++i) EXPECT_EQ(sprite[size_t(i)], black) << i;
+}
+
+TEST_F(PalettePairTest, SpriteColoursAreFourRedsAndFourGreens) {
+    for (int s = 1; s <= 4; ++s) EXPECT_GT(sprite[size_t(s)].r, sprite[size_t(s)].g) << s;
+    for (int s = 5; s <= 8; ++s) EXPECT_GT(sprite[size_t(s)].g, sprite[size_t(s)].r) << s;
+}
+
+TEST_F(PalettePairTest, LogoRampRunsFromWhiteToDarkest) {
+    EXPECT_EQ(logo[9], (Rgb6{63, 63, 63}));
+    for (int i = 10; i <= 16; ++i)
+        EXPECT_LT(Brightness(logo[size_t(i)]), Brightness(logo[size_t(i - 1)])) << i;
+    EXPECT_GT(Brightness(logo[16]), 0);
+}
+
+// Seen through darker glass a sprite colour looks darker, and each blend
+// is a colour of its own, not the bare sprite colour or the bare shade.
+TEST_F(PalettePairTest, BlendsDarkenWithTheShadeBehindThem) {
+    for (int s = 1; s <= 8; ++s)
+        for (int k = 0; k < 8; ++k) {
+            const Rgb6 blend = logo[size_t(Blend(s, k))];
+            EXPECT_NE(blend, logo[size_t(s)]) << s << "," << k;
+            EXPECT_NE(blend, logo[size_t(9 + k)]) << s << "," << k;
+            if (k > 0) {
+                EXPECT_LT(Brightness(blend), Brightness(logo[size_t(Blend(s, k - 1))]))
+                    << s << "," << k;
+            }
+        }
+}
+
+// ---- the checkered balls ------------------------------------------------
+
+class BallsPictureTest : public testing::Test {
+  protected:
+    void SetUp() override { picture = art::ReadIndexedPng(Middle + "balls.png"); }
+    static bool OnBall(uint8_t v) { return v >= 16 && v <= 239; }
+    IndexedImage picture;
+};
+
+TEST_F(BallsPictureTest, FitsItsBlob) {
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+    EXPECT_LE(art::SmallestBlobSize(picture), 39872u);
+}
+
+// Every stretch of ball pixels in a row is one band of latitude (one of the
+// two ranges) and its position index never falls from left to right.
+TEST_F(BallsPictureTest, BallRowsRunAroundTheBallLeftToRight) {
+    int stretches = 0;
+    std::array<bool, 2> rangeUsed{};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320;) {
+            if (!OnBall(picture.at(x, y))) {
+                ++x;
+                continue;
+            }
+            ++stretches;
+            const bool upper = picture.at(x, y) >= 128;
+            rangeUsed[upper] = true;
+            int last = -1;
+            for (; x < 320 && OnBall(picture.at(x, y)); ++x) {
+                uint8_t v = picture.at(x, y);
+                ASSERT_EQ(v >= 128, upper) << x << "," << y;
+                int i = v - (upper ? 128 : 16);
+                EXPECT_LE(i, 111) << x << "," << y;
+                EXPECT_GE(i, last) << x << "," << y;
+                last = i;
+            }
+        }
+    EXPECT_GT(stretches, 200);
+    EXPECT_TRUE(rangeUsed[0] && rangeUsed[1]);
+}
+
+// The scene overwrites entries 16 to 239 every frame, so sky, stars and
+// lettering keep to the others; all of those must be in use.
+TEST_F(BallsPictureTest, SkyStarsAndLetteringUseTheUntouchedEntries) {
+    int low = 0, high = 0;
+    for (uint8_t v : picture.pixels) low += v < 16, high += v >= 240;
+    EXPECT_GT(low, 0);
+    EXPECT_GT(high, 0);
+    for (int y = 0; y < 200; ++y) {
+        int ballPixels = 0;
+        for (int x = 0; x < 320; ++x) ballPixels += OnBall(picture.at(x, y));
+        EXPECT_LT(ballPixels, 320) << "row " << y << " has no sky";
+    }
+}
+
+} // namespace
