@@ -93,7 +93,7 @@ void ShadeLetter(Ink ink, uint8_t darkest, art::IndexedImage& picture, int x0, i
         }
 }
 
-// The two large monograms, drawn from shapes at letter height `size`.
+// The largest monogram, drawn from shapes at letter height `size`.
 void PaintLargeMonogram(art::IndexedImage& picture, int cell, double size) {
     const double scale = size / 18.0;
     const Point origin{(CellSize - size * 19.5 / 18.0) / 2.0, (CellSize - size) / 2.0};
@@ -111,23 +111,28 @@ void PaintLargeMonogram(art::IndexedImage& picture, int cell, double size) {
     ShadeLetter(inkOf(f), 1, picture, cell * CellSize, 0);
 }
 
-// The three small monograms are drawn pixel by pixel: at 12 rows and
+// The four smaller monograms are drawn pixel by pixel: at 15 rows and
 // less, shapes lose the N's diagonal.
-const Pattern SmallF[3] = {
+const Pattern SmallF[4] = {
+    {"######", "######", "######", "###...", "###...", "###...", "#####.", "#####.", "#####.",
+     "###...", "###...", "###...", "###...", "###...", "###..."},
     {"#####", "#####", "##...", "##...", "##...", "####.", "####.", "##...", "##...", "##...",
      "##...", "##..."},
     {"####", "####", "##..", "##..", "###.", "###.", "##..", "##..", "##..", "##.."},
     {"####", "##..", "##..", "###.", "##..", "##..", "##..", "##.."}};
-const Pattern SmallN[3] = {
-    {"###...##", "###...##", "###...##", "####..##", "####..##", "####..##", "##.##.##", "##.##.##",
-     "##.##.##", "##..####", "##..####", "##..####"},
+const Pattern SmallN[4] = {
+    {"####..###", "####..###", "####..###", "#####.###", "#####.###", "#####.###", "#####.###",
+     "###.#####", "###.#####", "###.#####", "###.#####", "###..####", "###..####", "###..####",
+     "###..####"},
+    {"####..##", "####..##", "####..##", "####..##", "##.##.##", "##.##.##", "##.##.##", "##.##.##",
+     "##..####", "##..####", "##..####", "##..####"},
     {"###..##", "###..##", "####.##", "####.##", "####.##", "##.####", "##.####", "##.####",
      "##..###", "##..###"},
     {"##..##", "###.##", "###.##", "######", "######", "##.###", "##.###", "##..##"}};
 
 void PaintSmallMonogram(art::IndexedImage& picture, int cell) {
-    const Pattern& f = SmallF[cell - 2];
-    const Pattern& n = SmallN[cell - 2];
+    const Pattern& f = SmallF[cell - 1];
+    const Pattern& n = SmallN[cell - 1];
     const int width = int(f[0].size() + 1 + n[0].size()), height = int(f.size());
     const int x0 = (CellSize - width) / 2, y0 = (CellSize - height) / 2;
     auto inkOf = [&](const Pattern& p, int left) {
@@ -234,8 +239,7 @@ void PaintSpriteScene(const std::string& assets, const std::string& previews) {
     for (int y = 0; y < CellSize; ++y)
         for (int x = 0; x < 5 * CellSize; ++x) picture.at(x, y) = Background;
     PaintLargeMonogram(picture, 0, 17);
-    PaintLargeMonogram(picture, 1, 14.5);
-    for (int cell = 2; cell < 5; ++cell) PaintSmallMonogram(picture, cell);
+    for (int cell = 1; cell < 5; ++cell) PaintSmallMonogram(picture, cell);
     PaintLettering(picture);
     art::SaveAndReport(assets + "/sprite.png", picture);
     art::SaveAndReport(assets + "/sprite-palette.png", Swatches(spritePalette));
