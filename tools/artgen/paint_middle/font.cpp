@@ -219,19 +219,19 @@ void DrawGlyph(ShapeCanvas& c, char ch, double w) {
         c.Line({w - 2.6, Bar - 0.5}, {2.6, 18.5 - Bar}, Slant + 0.8);
         break;
     case 'a': // A with a ring
-        DrawA(c, w, Frame{5, 18, 3});
-        c.Ellipse(mid, 2.3, 3.2, 2.4);
-        c.Ellipse(mid, 2.3, 1.3, 0.9, false);
+        DrawA(c, w, Frame{5.5, 18, 3.5});
+        c.Ellipse(mid, 2.2, 3.6, 2.4);
+        c.Rect(mid - 1, 1.5, mid + 1, 3, false);
         break;
     case 'b': // A with two dots
-        DrawA(c, w, Frame{5, 18, 3});
-        c.Rect(2, 0, 2 + Stem - 1, 3.5);
-        c.Rect(w - 2 - Stem + 1, 0, w - 2, 3.5);
+        DrawA(c, w, Frame{5.5, 18, 3.5});
+        c.Rect(1.5, 0, 1.5 + Stem, 4);
+        c.Rect(w - 1.5 - Stem, 0, w - 1.5, 4);
         break;
     case 'o': // O with two dots
-        DrawO(c, w, Frame{5, 18, 3}, Outer - 1);
-        c.Rect(2, 0, 2 + Stem - 1, 3.5);
-        c.Rect(w - 2 - Stem + 1, 0, w - 2, 3.5);
+        DrawO(c, w, Frame{5.5, 18, 3.5}, Outer - 1);
+        c.Rect(1.5, 0, 1.5 + Stem, 4);
+        c.Rect(w - 1.5 - Stem, 0, w - 1.5, 4);
         break;
     case '!':
         c.Rect(0, 0, Stem, 12.5);
