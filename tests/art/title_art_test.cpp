@@ -1,0 +1,299 @@
+// Checks the title sequence's art against what the title scenes rely on:
+// which palette entries each picture may use, where the sky lies, the shape
+// of the sky that the logo rises through, and the size budgets.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "indexed_png.h"
+#include "picture_code.h"
+
+namespace {
+
+constexpr int W = 320;
+constexpr int SkyFirst = 128, SkyLast = 156;
+constexpr int NightFirst = 80, NightLast = 95;
+constexpr int ClearEnd = 38198;
+constexpr int LogoLeft = 22, LogoRight = 283;
+
+bool DaySky(int v) {
+    return v >= SkyFirst && v <= SkyLast;
+}
+bool NightSky(int v) {
+    return v >= NightFirst && v <= NightLast;
+}
+
+art::IndexedImage Load(const std::string& name) {
+    return art::ReadIndexedPng(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/" + name);
+}
+
+class TitleArt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        day = Load("day.png");
+        night = Load("night.png");
+        logo = Load("logo.png");
+        moon = Load("moon.png");
+        sleigh = Load("sleigh.png");
+        lettering = Load("lettering.png");
+    }
+    static inline art::IndexedImage day, night, logo, moon, sleigh, lettering;
+
+    // The night picture after the driver clears the sky for the logo.
+    static std::vector<uint8_t> ClearedNight() {
+        std::vector<uint8_t> screen = night.pixels;
+        for (int i = 0; i <= ClearEnd; ++i)
+            if (screen[size_t(i)] >= 79 && screen[size_t(i)] <= 95) screen[size_t(i)] = 0;
+        return screen;
+    }
+};
+
+TEST_F(TitleArt, ImagesHaveTheirSizes) {
+    struct Case {
+        const art::IndexedImage* image;
+        int width, height;
+    };
+    for (const Case& c : {Case{&day, 320, 200}, Case{&night, 320, 200}, Case{&logo, 262, 69},
+                          Case{&moon, 52, 44}, Case{&sleigh, 141, 7}, Case{&lettering, 135, 60}}) {
+        EXPECT_EQ(c.image->width, c.width);
+        EXPECT_EQ(c.image->height, c.height);
+    }
+}
+
+TEST_F(TitleArt, DaySkyLiesInTheUpperRowsInBandsTopToBottom) {
+    std::array<int, 29> firstRow, lastRow;
+    firstRow.fill(1000), lastRow.fill(-1);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < W; ++x) {
+            int v = day.at(x, y);
+            if (!DaySky(v)) continue;
+            ASSERT_LE(y, 118) << "sky pixel at " << x << "," << y;
+            firstRow[size_t(v - SkyFirst)] = std::min(firstRow[size_t(v - SkyFirst)], y);
+            lastRow[size_t(v - SkyFirst)] = std::max(lastRow[size_t(v - SkyFirst)], y);
+        }
+    for (int j = 0; j < 29; ++j) {
+        ASSERT_GE(lastRow[size_t(j)], 0) << "sky entry " << SkyFirst + j << " unused";
+        EXPECT_LE(lastRow[size_t(j)] - firstRow[size_t(j)], 8) << "entry " << SkyFirst + j;
+        if (j > 0) {
+            EXPECT_GT(firstRow[size_t(j)], firstRow[size_t(j - 1)]);
+        }
+    }
+    // every column's sky starts at the top row
+    for (int x = 0; x < W; ++x) EXPECT_TRUE(DaySky(day.at(x, 0))) << "column " << x;
+}
+
+TEST_F(TitleArt, DaySkyGradientIsSmooth) {
+    for (int j = SkyFirst + 1; j <= SkyLast; ++j) {
+        const art::Rgb6 &a = day.palette[size_t(j - 1)], &b = day.palette[size_t(j)];
+        EXPECT_LE(std::abs(a.r - b.r), 3) << "entry " << j;
+        EXPECT_LE(std::abs(a.g - b.g), 3) << "entry " << j;
+        EXPECT_LE(std::abs(a.b - b.b), 3) << "entry " << j;
+        EXPECT_GE(b.r + b.g + b.b, a.r + a.g + a.b) << "brighter towards the horizon, entry " << j;
+    }
+}
+
+TEST_F(TitleArt, EachPictureUsesOnlyItsEntries) {
+    auto landscape = [](int v) {
+        return (v >= 16 && v <= 47) || (v >= 64 && v <= 71) || (v >= 157 && v <= 254);
+    };
+    for (int i = 0; i < 64000; ++i) {
+        int d = day.pixels[size_t(i)], n = night.pixels[size_t(i)];
+        ASSERT_TRUE(DaySky(d) || landscape(d)) << "day pixel " << i << " is " << d;
+        ASSERT_TRUE(NightSky(n) || n == 0 || landscape(n) || (n >= 111 && n <= 115))
+            << "night pixel " << i << " is " << n;
+    }
+}
+
+TEST_F(TitleArt, NightPictureIsTheDayLandscapeUnderANightSky) {
+    int different = 0;
+    for (int i = 0; i < 64000; ++i) {
+        int d = day.pixels[size_t(i)], n = night.pixels[size_t(i)];
+        if (DaySky(d))
+            EXPECT_TRUE(n == 0 || NightSky(n)) << "pixel " << i;
+        else if (d != n)
+            ++different;
+        if (NightSky(n)) {
+            EXPECT_LE(i, ClearEnd) << "night-sky colour below the sky at " << i;
+        }
+    }
+    EXPECT_LE(different, 40);
+}
+
+TEST_F(TitleArt, PalettesDifferOnlyInEntries112To156) {
+    for (int i = 0; i < 256; ++i)
+        if (i < 112 || i > 156) {
+            EXPECT_EQ(day.palette[size_t(i)], night.palette[size_t(i)]) << i;
+        }
+}
+
+TEST_F(TitleArt, SharedPaletteEntriesHoldTheirColours) {
+    const int ramp[12][3] = {{3, 5, 14},   {6, 10, 22},  {10, 16, 30}, {14, 23, 38},
+                             {19, 31, 45}, {25, 39, 51}, {32, 46, 56}, {39, 52, 60},
+                             {46, 57, 62}, {53, 61, 63}, {59, 63, 63}, {63, 63, 58}};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(day.palette[size_t(116 + i)],
+                  (art::Rgb6{uint8_t(ramp[i][0]), uint8_t(ramp[i][1]), uint8_t(ramp[i][2])}))
+            << "entry " << 116 + i;
+    EXPECT_EQ(day.palette[255], (art::Rgb6{63, 63, 63}));
+    EXPECT_EQ(day.palette[0], (art::Rgb6{0, 0, 0}));
+    EXPECT_EQ(day.palette[5], (art::Rgb6{0, 0, 0}));
+}
+
+TEST_F(TitleArt, SkyThatTheLogoRisesThroughIsOneStretchPerRow) {
+    std::vector<uint8_t> s = ClearedNight();
+    auto px = [&](int x, int y) { return s[size_t(y * W + x)]; };
+    for (int y = 0; y < 75; ++y)
+        for (int x = LogoLeft; x <= LogoRight; ++x)
+            ASSERT_EQ(px(x, y), 0) << "not sky above the mountains at " << x << "," << y;
+    int previousGap = 262;
+    for (int y = 75; y <= 118; ++y) {
+        int x = LogoLeft;
+        while (x <= LogoRight && px(x, y) != 0) ++x;
+        int gapStart = x;
+        while (x <= LogoRight && px(x, y) == 0) ++x;
+        int gap = x - gapStart;
+        while (x <= LogoRight && px(x, y) != 0) ++x;
+        EXPECT_GT(x, LogoRight) << "sky broken in two on row " << y;
+        EXPECT_LE(gap, previousGap) << "sky widens again on row " << y;
+        previousGap = gap;
+    }
+    for (int x = LogoLeft; x <= LogoRight; ++x) EXPECT_NE(px(x, 119), 0) << "column " << x;
+}
+
+TEST_F(TitleArt, LandscapeHasNoBlackPixelsInTheCopiedRows) {
+    std::vector<uint8_t> s = ClearedNight();
+    for (int i = 0; i < 40000; ++i)
+        if (!DaySky(day.pixels[size_t(i)])) {
+            EXPECT_NE(s[size_t(i)], 0) << "pixel " << i;
+        }
+}
+
+TEST_F(TitleArt, MoonAndSleighCrossOpenSky) {
+    for (int y = 6; y <= 49; ++y)
+        for (int x = 80; x <= 131; ++x) EXPECT_TRUE(DaySky(day.at(x, y))) << x << "," << y;
+}
+
+TEST_F(TitleArt, NoPictureUsesTheScrollerStripeEntries) {
+    for (const art::IndexedImage* img : {&day, &night})
+        for (uint8_t v : img->pixels) ASSERT_FALSE(v >= 6 && v <= 15) << int(v);
+}
+
+TEST_F(TitleArt, PicturesFitTheirBudgets) {
+    EXPECT_LE(art::SmallestBlobSize(day), 28399u);
+    EXPECT_LE(art::SmallestBlobSize(night), 28892u);
+}
+
+TEST_F(TitleArt, LogoUsesItsEntriesAndEmptyEdgeRows) {
+    int landscapeShades = 0;
+    for (int y = 0; y < 69; ++y)
+        for (int x = 0; x < 262; ++x) {
+            int v = logo.at(x, y);
+            if (y == 0 || y == 68) {
+                ASSERT_EQ(v, 0) << "edge row " << y;
+            }
+            if (v == 43 || v == 46 || v == 47) {
+                ++landscapeShades;
+                continue;
+            }
+            ASSERT_TRUE(v == 0 || (v >= 48 && v <= 63) || (v >= 96 && v <= 110)) << v;
+        }
+    EXPECT_LE(landscapeShades, 8);
+}
+
+TEST_F(TitleArt, MoonIsGreysWithTransparentLeftColumnAndBottomRow) {
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x) {
+            int v = moon.at(x, y);
+            ASSERT_LE(v, 5);
+            if (x == 0 || y == 43) {
+                ASSERT_EQ(v, 0) << x << "," << y;
+            }
+        }
+}
+
+TEST_F(TitleArt, SleighFramesAreSilhouettesWithAnEmptyLastColumn) {
+    for (int f = 0; f < 3; ++f)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 47; ++x) {
+                int v = sleigh.at(f * 47 + x, y);
+                ASSERT_TRUE(v == 0 || v == 5) << v;
+                if (x == 46) {
+                    ASSERT_EQ(v, 0) << "frame " << f;
+                }
+            }
+    // three different frames of the gallop
+    auto frame = [&](int f) {
+        std::vector<uint8_t> cells;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 47; ++x) cells.push_back(sleigh.at(f * 47 + x, y));
+        return cells;
+    };
+    EXPECT_NE(frame(0), frame(1));
+    EXPECT_NE(frame(1), frame(2));
+    EXPECT_NE(frame(0), frame(2));
+}
+
+TEST_F(TitleArt, LetteringUsesItsEntries) {
+    std::set<int> used;
+    for (uint8_t v : lettering.pixels) {
+        ASSERT_TRUE(v == 0 || (v >= 72 && v <= 78)) << int(v);
+        used.insert(v);
+    }
+    EXPECT_GE(used.size(), 4u);
+}
+
+TEST_F(TitleArt, SmallImagesAreNotEmpty) {
+    struct Case {
+        const art::IndexedImage* image;
+        double minCoverage;
+    };
+    for (const Case& c :
+         {Case{&logo, 0.3}, Case{&moon, 0.6}, Case{&sleigh, 0.15}, Case{&lettering, 0.15}}) {
+        size_t ink = 0;
+        for (uint8_t v : c.image->pixels) ink += v != 0;
+        EXPECT_GE(double(ink) / double(c.image->pixels.size()), c.minCoverage);
+    }
+}
+
+TEST(DuskSkyTable, DaySkyRowThenTheDuskRows) {
+    std::ifstream in(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/dusk-sky.txt");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    for (char& c : s)
+        if (c == ',') c = ' ';
+    std::istringstream numbers(s);
+    std::vector<int> table;
+    for (int v; numbers >> v;) table.push_back(v);
+    ASSERT_EQ(table.size(), 348u);
+    art::IndexedImage day = Load("day.png");
+    for (int j = 0; j < 29; ++j) {
+        const art::Rgb6& c = day.palette[size_t(128 + j)];
+        EXPECT_EQ(table[size_t(3 * j)], c.r);
+        EXPECT_EQ(table[size_t(3 * j + 1)], c.g);
+        EXPECT_EQ(table[size_t(3 * j + 2)], c.b);
+    }
+    // Spot checks of the sunset, dusk and last-light rows: first, middle and
+    // last entries and the turning points of the dusk row.
+    struct Entry {
+        int row, entry, r, g, b;
+    };
+    for (const Entry& e : {Entry{1, 0, 0, 0, 31}, Entry{1, 15, 43, 12, 43},
+                           Entry{1, 28, 55, 29, 32}, Entry{2, 0, 0, 0, 12}, Entry{2, 12, 24, 0, 24},
+                           Entry{2, 24, 36, 0, 0}, Entry{2, 28, 41, 14, 0}, Entry{3, 0, 0, 0, 0},
+                           Entry{3, 18, 15, 0, 0}, Entry{3, 28, 25, 0, 0}}) {
+        size_t at = size_t(e.row * 87 + e.entry * 3);
+        EXPECT_EQ(table[at], e.r) << e.row << "/" << e.entry;
+        EXPECT_EQ(table[at + 1], e.g) << e.row << "/" << e.entry;
+        EXPECT_EQ(table[at + 2], e.b) << e.row << "/" << e.entry;
+    }
+    for (int i = 0; i < 348; ++i) EXPECT_LE(table[size_t(i)], 63);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// The night picture: the day picture's landscape under a black sky with a
+// glow along the horizon and stars, and lamplight in the cabin's windows.
+#include <algorithm>
+#include <cmath>
+
+#include "title.h"
+
+namespace title {
+
+namespace {
+
+bool IsDaySky(uint8_t v) {
+    return v >= SkyFirst && v < SkyFirst + SkyCount;
+}
+
+// The glow's level at a row: nothing high up, rising towards the horizon.
+// Between two levels a sparse ordered dither softens the step.
+int GlowAt(int x, int y) {
+    const double start = 52, end = SkyLastRow + 1;
+    if (y < start) return 0;
+    double t = std::pow((y - start) / (end - start), 1.5) * GlowCount;
+    int level = int(t);
+    double f = t - level;
+    if (f > 0.7 && Bayer4(x, y) < (f - 0.7) * 1.6) ++level;
+    return level == 0 ? 0 : GlowFirst + std::min(level, GlowCount) - 1;
+}
+
+void PaintStars(art::IndexedImage& img, const art::IndexedImage& day) {
+    auto sky = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < Width && y <= SkyLastRow && IsDaySky(day.at(x, y));
+    };
+    for (int y = 0; y <= SkyLastRow; ++y)
+        for (int x = 0; x < Width; ++x) {
+            double h = Hash01(x, y, 81);
+            if (!sky(x, y) || h > 0.0105 * (1.0 - 0.5 * y / SkyLastRow)) continue;
+            // Most stars are faint; one in eight is bright, and the brightest
+            // get a small cross of light.
+            double b = Hash01(x, y, 82);
+            int level = b < 0.55 ? 1 + int(b * 4) % 2 : b < 0.88 ? 3 + int(b * 10) % 2 : 5;
+            bool warm = Hash01(x, y, 83) < 0.18 && level >= 3;
+            img.at(x, y) = uint8_t(warm ? StarFirst + StarCount - 1 : StarFirst + level);
+            if (b > 0.965) {
+                img.at(x, y) = uint8_t(StarFirst + 6);
+                const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+                for (int k = 0; k < 4; ++k)
+                    if (sky(x + dx[k], y + dy[k])) img.at(x + dx[k], y + dy[k]) = StarFirst + 2;
+            }
+        }
+}
+
+} // namespace
+
+art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& palette) {
+    art::IndexedImage img = day;
+    img.palette = palette;
+    for (int y = 0; y <= SkyLastRow; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (IsDaySky(day.at(x, y))) img.at(x, y) = uint8_t(GlowAt(x, y));
+    PaintStars(img, day);
+    // Lamplight: the windows glow, brightest in their middle, and throw a
+    // little light on the snow below.
+    for (int y = 0; y + 1 < Height; ++y)
+        for (int x = 1; x + 1 < Width; ++x)
+            if (day.at(x, y) == DayWindow) {
+                bool edge = day.at(x - 1, y) != DayWindow || day.at(x + 1, y) != DayWindow;
+                img.at(x, y) = uint8_t(WindowFirst + (edge ? 3 : 4));
+            }
+    return img;
+}
+
+} // namespace title

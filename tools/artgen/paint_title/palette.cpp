@@ -1,0 +1,143 @@
+#include <cmath>
+
+#include "title.h"
+
+namespace title {
+
+namespace {
+
+struct Key {
+    double r, g, b;
+};
+
+uint8_t Level(double v) {
+    return uint8_t(std::lround(std::fmin(63.0, std::fmax(0.0, v))));
+}
+
+// Spreads `count` entries from `first` evenly over the keys, interpolating
+// linearly between neighbouring keys.
+void Spread(art::Palette& p, int first, int count, const std::vector<Key>& keys) {
+    for (int i = 0; i < count; ++i) {
+        double t = count == 1 ? 0.0 : double(i) / (count - 1) * double(keys.size() - 1);
+        size_t k = std::min(size_t(t), keys.size() - 2);
+        double f = t - double(k);
+        const Key &a = keys[k], &b = keys[k + 1];
+        p[size_t(first + i)] = {Level(a.r + (b.r - a.r) * f), Level(a.g + (b.g - a.g) * f),
+                                Level(a.b + (b.b - a.b) * f)};
+    }
+}
+
+void Spread(art::Palette& p, const Ramp& ramp, const std::vector<Key>& keys) {
+    Spread(p, ramp.first, ramp.count, keys);
+}
+
+// The scroller font's ice-chrome ramp, shared with the middle of the show.
+constexpr uint8_t FontRamp[12][3] = {{3, 5, 14},   {6, 10, 22},  {10, 16, 30}, {14, 23, 38},
+                                     {19, 31, 45}, {25, 39, 51}, {32, 46, 56}, {39, 52, 60},
+                                     {46, 57, 62}, {53, 61, 63}, {59, 63, 63}, {63, 63, 58}};
+
+// Rows 1 to 3 of the nightfall scene's sky table: sunset, dusk, last light.
+constexpr uint8_t DuskRows[3][29][3] = {
+    {{0, 0, 31},   {1, 0, 31},   {4, 0, 32},   {7, 1, 33},   {10, 1, 34},  {13, 2, 35},
+     {16, 3, 36},  {19, 4, 37},  {22, 5, 37},  {25, 5, 38},  {28, 6, 39},  {32, 7, 40},
+     {35, 8, 41},  {38, 9, 42},  {41, 10, 43}, {43, 12, 43}, {44, 13, 42}, {45, 14, 41},
+     {46, 15, 40}, {47, 16, 38}, {48, 18, 37}, {49, 19, 36}, {49, 20, 35}, {50, 21, 35},
+     {51, 23, 34}, {52, 24, 33}, {53, 26, 33}, {54, 27, 32}, {55, 29, 32}},
+    {{0, 0, 12},  {0, 0, 13},  {1, 0, 14},  {3, 0, 15},  {4, 0, 16},  {6, 0, 17},
+     {8, 0, 18},  {11, 0, 19}, {13, 0, 20}, {15, 0, 21}, {18, 0, 22}, {21, 0, 23},
+     {24, 0, 24}, {25, 0, 23}, {26, 0, 21}, {27, 0, 20}, {28, 0, 18}, {29, 0, 16},
+     {30, 0, 14}, {31, 0, 12}, {32, 0, 9},  {33, 0, 7},  {34, 0, 4},  {35, 0, 1},
+     {36, 0, 0},  {38, 3, 0},  {39, 6, 0},  {40, 10, 0}, {41, 14, 0}},
+    {{0, 0, 0},  {0, 0, 0},  {1, 0, 0},  {2, 0, 0},  {3, 0, 0},  {3, 0, 0},  {4, 0, 0},  {5, 0, 0},
+     {6, 0, 0},  {7, 0, 0},  {8, 0, 0},  {9, 0, 0},  {10, 0, 0}, {11, 0, 0}, {12, 0, 0}, {13, 0, 0},
+     {14, 0, 0}, {15, 0, 0}, {15, 0, 0}, {16, 0, 0}, {17, 0, 0}, {18, 0, 0}, {19, 0, 0}, {20, 0, 0},
+     {21, 0, 0}, {22, 0, 0}, {23, 0, 0}, {24, 0, 0}, {25, 0, 0}}};
+
+} // namespace
+
+int Ramp::at(double t) const {
+    int i = int(std::floor(std::fmin(1.0, std::fmax(0.0, t)) * count));
+    return first + std::min(i, count - 1);
+}
+
+art::Palette DayPalette() {
+    art::Palette p{};
+    // The moon's greys, faintly blue in the shadow and warm in the light.
+    Spread(p, MoonGreyFirst, 4, {{19, 21, 28}, {34, 36, 42}, {48, 49, 53}, {62, 62, 59}});
+
+    Spread(p, NearRock,
+           {{3, 3, 10}, {8, 8, 18}, {16, 15, 25}, {26, 23, 29}, {38, 33, 32}, {50, 45, 40}});
+    Spread(p, NearSnow,
+           {{13, 17, 33},
+            {22, 28, 43},
+            {33, 40, 53},
+            {45, 51, 60},
+            {55, 59, 63},
+            {62, 63, 63},
+            {63, 62, 55}});
+    Spread(p, MidRock, {{18, 23, 40}, {26, 31, 46}, {36, 40, 52}});
+    Spread(p, MidSnow, {{28, 36, 53}, {38, 46, 58}, {50, 56, 62}, {59, 62, 63}});
+    Spread(p, FarRange, {{30, 40, 56}, {40, 49, 60}, {53, 58, 63}});
+    Spread(p, FirGreen, {{1, 4, 5}, {3, 10, 9}, {7, 17, 12}, {14, 25, 16}, {22, 32, 20}});
+    Spread(p, Wood, {{6, 3, 3}, {17, 10, 6}, {30, 19, 11}, {40, 28, 17}});
+    Spread(p, Forest, {{5, 11, 17}, {12, 20, 26}, {26, 35, 41}});
+    Spread(p, Field,
+           {{15, 19, 36}, {27, 32, 48}, {40, 45, 57}, {52, 56, 62}, {60, 62, 63}, {63, 63, 58}});
+    p[Sparkle] = {63, 63, 63};
+    p[DayWindow] = {13, 15, 24};
+
+    // Logo: the chrome ramp, then outline, shadow, snow caps and icicles.
+    Spread(p, LogoFirst, 16,
+           {{2, 3, 14},
+            {4, 8, 27},
+            {8, 17, 41},
+            {15, 30, 53},
+            {26, 44, 61},
+            {40, 55, 63},
+            {54, 62, 63},
+            {63, 63, 63}});
+    p[LogoOutline] = {1, 1, 7};
+    p[LogoShadow] = {5, 4, 18};
+    Spread(p, LogoSnowFirst, LogoSnowCount, {{26, 32, 50}, {44, 50, 61}, {63, 63, 63}});
+    Spread(p, IcicleFirst, IcicleCount, {{14, 30, 52}, {34, 52, 63}, {58, 63, 63}});
+    Spread(p, LogoRedFirst, LogoRedCount, {{30, 2, 6}, {50, 8, 10}, {63, 26, 22}});
+
+    // Lettering: gold from a dark rim to a pale highlight.
+    Spread(p, LetteringFirst, 7, {{9, 3, 1}, {34, 15, 3}, {50, 32, 7}, {61, 48, 18}, {63, 61, 44}});
+
+    // Night sky: the glow towards the horizon, then the stars.
+    Spread(p, GlowFirst, GlowCount, {{0, 0, 3}, {3, 4, 13}, {9, 11, 24}});
+    Spread(p, StarFirst, StarCount, {{10, 12, 22}, {26, 28, 40}, {46, 48, 56}, {63, 63, 63}});
+    p[StarFirst + StarCount - 1] = {63, 58, 44}; // one warm star colour
+
+    // Lamp light in the cabin windows.
+    Spread(p, WindowFirst, 5, {{28, 14, 4}, {50, 30, 8}, {63, 50, 22}, {63, 61, 42}});
+
+    for (int i = 0; i < 12; ++i)
+        p[size_t(FontRampFirst + i)] = {FontRamp[i][0], FontRamp[i][1], FontRamp[i][2]};
+
+    // The day sky, deep blue at the top to a pale haze at the horizon.
+    Spread(p, SkyFirst, SkyCount,
+           {{5, 14, 40}, {10, 22, 48}, {18, 32, 55}, {29, 43, 60}, {39, 51, 62}, {47, 56, 63}});
+    p[White] = {63, 63, 63};
+    return p;
+}
+
+art::Palette NightPalette(const art::Palette& day) {
+    art::Palette p = day;
+    for (int i = SkyFirst; i < SkyFirst + SkyCount; ++i) p[size_t(i)] = {0, 0, 0};
+    return p;
+}
+
+std::vector<int> DuskSkyTable(const art::Palette& day) {
+    std::vector<int> table;
+    for (int j = 0; j < SkyCount; ++j) {
+        const art::Rgb6& c = day[size_t(SkyFirst + j)];
+        table.insert(table.end(), {c.r, c.g, c.b});
+    }
+    for (const auto& row : DuskRows)
+        for (const auto& c : row) table.insert(table.end(), {c[0], c[1], c[2]});
+    return table;
+}
+
+} // namespace title

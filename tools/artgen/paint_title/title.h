@@ -1,0 +1,99 @@
+// The title sequence's art: the palette plan, the two title pictures and the
+// small images that the title scenes draw over them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "artlib.h"
+
+namespace title {
+
+// Palette entries with a fixed meaning through the whole title sequence.
+constexpr int MoonGreyFirst = 1; // 1..4, and 5 black for the moon and the sleigh
+constexpr int Silhouette = 5;
+constexpr int LandFirst = 16;      // 16..47: rock and snow of the near and middle ranges
+constexpr int LogoFirst = 48;      // 48..63: the logo's chrome ramp
+constexpr int FirFirst = 64;       // 64..71: the fir greens
+constexpr int LetteringFirst = 72; // 72..78: the script lettering
+constexpr int NightFirst = 80;     // 80..95: night sky only
+constexpr int LogoExtraFirst = 96; // 96..110: logo outline, snow caps, icicles
+constexpr int WindowFirst = 111;   // 111..115: lamp light, never dimmed at night
+constexpr int FontRampFirst = 116; // 116..127: the scroller font's ramp
+constexpr int SkyFirst = 128;      // 128..156: the day sky, one entry per band
+constexpr int SkyCount = 29;
+constexpr int White = 255;
+
+// The landscape ramps, each listed darkest (most shadowed) first.
+struct Ramp {
+    int first;
+    int count;
+    int at(double t) const; // t in 0..1, clamped
+};
+constexpr Ramp NearRock{16, 12};
+constexpr Ramp NearSnow{28, 14};
+constexpr Ramp MidRock{42, 6};
+constexpr Ramp FirGreen{64, 8};
+constexpr Ramp MidSnow{157, 10};
+constexpr Ramp FarRange{167, 9};
+constexpr Ramp Wood{176, 6};
+constexpr Ramp Forest{182, 6};
+constexpr Ramp Field{192, 48};
+constexpr int Sparkle = 188;   // a glint on the snow
+constexpr int DayWindow = 189; // the cabin's windows by day
+
+// The logo's entries besides its chrome ramp.
+constexpr int LogoOutline = 96, LogoShadow = 97;
+constexpr int LogoSnowFirst = 98, LogoSnowCount = 6;
+constexpr int IcicleFirst = 104, IcicleCount = 4;
+constexpr int LogoRedFirst = 108, LogoRedCount = 3;
+
+// The night sky: a glow ramp from the black sky down to the horizon, then
+// star brightnesses.
+constexpr int GlowFirst = 80;
+constexpr int GlowCount = 8;
+constexpr int StarFirst = 88;
+constexpr int StarCount = 8;
+
+// Where the title scenes put things on the screen.
+constexpr int Width = 320;
+constexpr int Height = 200;
+constexpr int SkyLastRow = 118;
+constexpr int LogoLeft = 22, LogoRight = 283, LogoTopRow = 40;
+constexpr int LogoWidth = 262, LogoHeight = 69;
+constexpr int ClippedFirstRow = 75; // from here to SkyLastRow the logo shows only over sky
+constexpr int ClearEnd = 38198;     // the night sky lies in screen bytes 0..ClearEnd
+constexpr int MoonLeft = 80, MoonTop = 6, MoonWidth = 52, MoonHeight = 44;
+constexpr int LetteringLeft = 140, LetteringTop = 91, LetteringWidth = 135, LetteringHeight = 60;
+constexpr int SleighWidth = 47, SleighHeight = 7, SleighFrames = 3;
+
+art::Palette DayPalette();
+// The night picture's palette: the day palette with the unused sky entries black.
+art::Palette NightPalette(const art::Palette& day);
+// The 348 numbers of the nightfall scene's sky table, row 0 from the day palette.
+std::vector<int> DuskSkyTable(const art::Palette& day);
+
+// The landscape of both pictures and the day sky over it.
+art::IndexedImage PaintDay(const art::Palette& palette);
+// The same landscape under a starry sky, with the cabin's windows lit.
+art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& palette);
+
+art::IndexedImage PaintLogo(const art::Palette& palette);
+art::IndexedImage PaintMoon(const art::Palette& palette);
+art::IndexedImage PaintSleigh(const art::Palette& palette);
+art::IndexedImage PaintLettering(const art::Palette& palette);
+
+// Deterministic noise for the painters (hashes of lattice points, no global
+// random state), values in -1..1 unless said otherwise.
+double Hash01(int x, int y, uint32_t seed); // 0..1
+double Noise1(double x, uint32_t seed);
+double Noise2(double x, double y, uint32_t seed);
+double Fbm1(double x, int octaves, uint32_t seed);
+double Fbm2(double x, double y, int octaves, uint32_t seed);
+double Ridged2(double x, double y, int octaves, uint32_t seed); // 0..1, sharp crests at 1
+
+// The 4 x 4 ordered-dither threshold at a pixel, 0..1.
+double Bayer4(int x, int y);
+
+} // namespace title
