@@ -22,16 +22,6 @@ int64_t ParseFrame(std::string_view text, std::string_view list) {
     return value;
 }
 
-struct PngWriter {
-    FILE* file = nullptr;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWriter() {
-        if (png) png_destroy_write_struct(&png, &info);
-        if (file) std::fclose(file);
-    }
-};
-
 void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -73,51 +63,72 @@ std::string FramePngPath(const std::string& dir, int64_t frame) {
     return dir + name;
 }
 
+namespace {
+
+// A prepared PNG: its header fields, palette and rows.
+struct PngPicture {
+    int width = 0, height = 0, colourType = 0;
+    std::vector<png_color> palette;
+    std::vector<const uint8_t*> rows;
+};
+
+// Writes the picture through libpng, whose errors return here by longjmp;
+// nothing of this function's own changes after setjmp.
+bool WritePng(FILE* file, const PngPicture& picture) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+                 picture.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!picture.palette.empty())
+        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    png_write_info(png, info);
+    for (const uint8_t* row : picture.rows) png_write_row(png, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame) {
     const pc::Vga& vga = machine.vga();
-    PngWriter w;
-    // Row data must outlive the longjmp target, so it is prepared first.
-    pc::RgbImage rgb;
-    std::vector<uint8_t> rows;
-    int width = 320, height = 200;
-    if (!vga.graphics()) {
-        pc::RenderScreen(vga, frame, rgb);
-        width = rgb.width;
-        height = rgb.height;
-        rows.resize(size_t(width) * size_t(height) * 3);
-        for (size_t i = 0; i < rgb.pixels.size(); ++i) {
-            rows[i * 3] = uint8_t(rgb.pixels[i] >> 16);
-            rows[i * 3 + 1] = uint8_t(rgb.pixels[i] >> 8);
-            rows[i * 3 + 2] = uint8_t(rgb.pixels[i]);
-        }
-    }
-    w.file = std::fopen(path.c_str(), "wb");
-    if (!w.file) throw std::runtime_error("cannot write " + path);
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
-    w.info = png_create_info_struct(w.png);
-    if (setjmp(png_jmpbuf(w.png))) throw std::runtime_error("writing " + path + " failed");
-    png_init_io(w.png, w.file);
+    PngPicture picture;
+    std::vector<uint8_t> rgbRows;
     if (vga.graphics()) {
-        png_set_IHDR(w.png, w.info, 320, 200, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_color palette[256];
+        picture.width = 320;
+        picture.height = 200;
+        picture.colourType = PNG_COLOR_TYPE_PALETTE;
         for (int i = 0; i < 256; ++i)
-            palette[i] = {pc::DacLevelTo8(vga.dac()[size_t(i) * 3]),
-                          pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 1]),
-                          pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 2])};
-        png_set_PLTE(w.png, w.info, palette, 256);
-        png_write_info(w.png, w.info);
-        for (int y = 0; y < 200; ++y)
-            png_write_row(w.png, const_cast<uint8_t*>(vga.screen()) + y * 320);
+            picture.palette.push_back({pc::DacLevelTo8(vga.dac()[size_t(i) * 3]),
+                                       pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 1]),
+                                       pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 2])});
+        for (int y = 0; y < 200; ++y) picture.rows.push_back(vga.screen() + y * 320);
     } else {
-        png_set_IHDR(w.png, w.info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(w.png, w.info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(w.png, rows.data() + size_t(y) * size_t(width) * 3);
+        pc::RgbImage rgb;
+        pc::RenderScreen(vga, frame, rgb);
+        picture.width = rgb.width;
+        picture.height = rgb.height;
+        picture.colourType = PNG_COLOR_TYPE_RGB;
+        rgbRows.resize(rgb.pixels.size() * 3);
+        for (size_t i = 0; i < rgb.pixels.size(); ++i) {
+            rgbRows[i * 3] = uint8_t(rgb.pixels[i] >> 16);
+            rgbRows[i * 3 + 1] = uint8_t(rgb.pixels[i] >> 8);
+            rgbRows[i * 3 + 2] = uint8_t(rgb.pixels[i]);
+        }
+        for (int y = 0; y < rgb.height; ++y)
+            picture.rows.push_back(rgbRows.data() + size_t(y) * size_t(rgb.width) * 3);
     }
-    png_write_end(w.png, w.info);
-    if (std::fflush(w.file) != 0) throw std::runtime_error("writing " + path + " failed");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) throw std::runtime_error("cannot write " + path);
+    bool written = WritePng(file, picture);
+    written = std::fclose(file) == 0 && written;
+    if (!written) throw std::runtime_error("writing " + path + " failed");
 }
 
 } // namespace host

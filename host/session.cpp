@@ -82,6 +82,7 @@ int Run(const Options& options) {
     } catch (const pc::ProgramEnded& end) {
         exitCode = end.exitCode;
     }
+    if (exitCode != pc::UserBreakExitCode) machine.showFinalFrame();
     session.finish(machine);
     return exitCode;
 }

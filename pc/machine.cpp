@@ -114,15 +114,19 @@ uint8_t Machine::in(uint16_t port) {
         }
         lastStatusRead_ = accessSerial_;
         lastStatusValue_ = value;
+        if (portTrace_) portTrace_({now_, port, value, false});
         return value;
     }
-    if (Vga::handles(port)) return vga_.in(port, now_);
-    if (Opl2::handles(port)) return opl_.in(port);
-    return 0xFF;
+    uint8_t value = Vga::handles(port)    ? vga_.in(port, now_)
+                    : Opl2::handles(port) ? opl_.in(port)
+                                          : 0xFF;
+    if (portTrace_) portTrace_({now_, port, value, false});
+    return value;
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
     access(IoCycle);
+    if (portTrace_) portTrace_({now_, port, value, true});
     if (Vga::handles(port))
         vga_.out(port, value);
     else if (Opl2::handles(port))
@@ -150,8 +154,12 @@ void Machine::restoreInterrupts(bool enabled) {
     interruptsEnabled_ = enabled;
 }
 
+// The BIOS clears the video memory through the ISA bus, one word a cycle,
+// and loads the DAC, so a mode set takes a few frames' time; the monitor
+// shows the old mode until it is done.
 void Machine::setVideoMode(uint8_t mode) {
-    charge(ServiceCallCost);
+    Time clearing = mode == Vga::GraphicsMode ? 0x10000 / 2 + 768 : 0x8000 / 2 + 192;
+    charge(ServiceCallCost + clearing * IoCycle);
     vga_.setMode(mode);
 }
 

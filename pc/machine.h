@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ class MachineObserver {
     virtual void onRetrace(Machine& machine, int64_t frame) = 0;
     // A line written to the debug port (the demo's scene markers).
     virtual void onMarker(Machine&, std::string_view) {}
+};
+
+// One access to an I/O port, for the port logs of the tests.
+struct PortAccess {
+    Time time;
+    uint16_t port;
+    uint8_t value;
+    bool write;
 };
 
 // The program ended through DOS, with its exit code. Thrown out of the
@@ -106,6 +115,15 @@ class Machine {
     // that nothing observable changes.
     void setPollFusion(bool on) { pollFusion_ = on; }
 
+    // Every port access, as it happens.
+    void setPortTrace(std::function<void(const PortAccess&)> trace) {
+        portTrace_ = std::move(trace);
+    }
+
+    // After the program has ended the monitor still shows the screen: runs
+    // the clock on to the next retrace so that the last picture is shown.
+    void showFinalFrame() { runEvents(Vga::NextRetraceStart(now_)); }
+
   private:
     void advanceTo(Time t);
     void runEvents(Time upTo);
@@ -136,6 +154,7 @@ class Machine {
     Opl2 opl_;
     std::string debugLine_;
     MachineObserver* observer_ = nullptr;
+    std::function<void(const PortAccess&)> portTrace_;
     uint32_t startTimeOfDay_ = 0;
     std::optional<uint32_t> seed_;
     uint32_t randomState_ = 0;

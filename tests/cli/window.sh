@@ -1,0 +1,59 @@
+# The window front end under X: the prompt is answered by typing into the
+# window, and closing the window ends the program with 130 at once.
+set -u
+program=$1
+close_window="${program%/host/frostnight}/tests/close_window"
+work=$(mktemp -d)
+fail() { echo "FAIL: $*"; exit 1; }
+cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+command -v xdotool > /dev/null || fail "xdotool is not installed"
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$((90 + RANDOM % 100))
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+fi
+export SDL_AUDIODRIVER=dummy
+
+wait_for_window() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --name '^Frostnight' 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Typing the answer into the window runs the show to its end.
+"$program" --frame-log "$work/typed.log" > /dev/null 2>&1 &
+pid=$!
+id=$(wait_for_window) || fail "no window appeared"
+sleep 0.5
+xdotool windowfocus --sync "$id" 2>/dev/null
+xdotool type --delay 50 3
+xdotool key Return
+for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+wait $pid
+code=$?
+[ $code -eq 0 ] || fail "typing 3 and Enter: exit code $code"
+grep -q ' 13h ' "$work/typed.log" || fail "no mode 13h frame after the typed answer"
+# The typed digit appeared on the text screen before Enter.
+crcs=$(awk '$3=="text" && $6==79 {print $5}' "$work/typed.log" | uniq | wc -l)
+[ "$crcs" -ge 2 ] || fail "the typed answer did not change the text screen"
+
+# Closing the window while the prompt waits is a user break.
+"$program" > /dev/null 2>&1 &
+pid=$!
+id=$(wait_for_window) || fail "no window appeared"
+sleep 0.5
+start=$(date +%s%N)
+"$close_window" Frostnight || fail "could not close the window"
+while kill -0 $pid 2>/dev/null; do sleep 0.005; done
+wait $pid
+code=$?
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ $code -eq 130 ] || fail "closing the window: exit code $code"
+echo "closing the window ended the program in $elapsed ms"
+[ $elapsed -le 250 ] || fail "closing the window took $elapsed ms"
+echo "window: all checks passed"
