@@ -42,7 +42,7 @@ std::vector<Layer> CandleLayers(float top) {
     layers.push_back({Union(body, Ellipse({CandleAxis, top}, CandleRadius, 2.2f)), Wax, 7, 0.08f,
                       nullptr, tube});
     // Wax running over the rim, moving down with the top as it burns.
-    for (auto [x, len] : {std::pair{3.2f, 5.5f}, {12.8f, 3.5f}, {7.0f, 2.5f}})
+    for (auto [x, len] : {std::pair{3.2f, 3.0f}, {12.8f, 2.2f}, {7.0f, 1.5f}})
         layers.push_back({Capsule({x, top + 0.5f}, {x + 0.2f, top + len}, 1.3f, 1.1f), Wax, 2, 0.2f,
                           nullptr, nullptr});
     // The pool of molten wax, lit from the flame above.
@@ -87,7 +87,7 @@ art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& cand
     art::IndexedImage frame(FlameW, FlameH);
     // The candle top: frame column 2 is candle column 0; the frame's last
     // row is the row just above the candle image.
-    PaintLayers(frame, candleTop, {2, float(FlameH)});
+    PaintLayers(frame, candleTop, {2, float(FlameH)}, 0.0f);
     const Vec base{CandleAxis + 2 + 0.5f, float(FlameH) + CandleTop - 3.2f};
     for (int y = 1; y < FlameH; ++y)
         for (int x = 0; x < FlameW; ++x) {
@@ -357,7 +357,7 @@ void PaintCreditsImages(const std::string& assets, const std::string& previews) 
     art::Palette palette = CreditsPalette();
 
     art::IndexedImage candle(CandleW, CandleH);
-    PaintLayers(candle, CandleLayers(-30)); // only the body reaches the image
+    PaintLayers(candle, CandleLayers(-30), {}, 0.0f); // only the body reaches the image
     PaintCandleHolder(candle);
     candle.palette = palette;
 

@@ -97,7 +97,8 @@ void PaintSky(art::IndexedImage& image) {
 // across the foreground and the blue shadows that the moon casts.
 float GroundTop(int x) {
     float fx = float(x);
-    float left = 30 * std::pow(std::max(0.0f, (44 - fx) / 44), 1.4f) + 2 * std::sin(fx * 0.2f);
+    float rise = std::max(0.0f, (44 - fx) / 44);
+    float left = 30 * std::pow(rise, 1.4f) + 2 * std::sin(fx * 0.2f) * rise;
     float right = 24 * std::pow(std::max(0.0f, (fx - 211) / 109), 0.9f) +
                   3 * std::sin(fx * 0.05f) * std::max(0.0f, (fx - 211) / 109);
     return 145 - std::max(left, right);
@@ -178,7 +179,11 @@ void PaintBarBases(art::IndexedImage& image) {
              Snow, 3, 0.15f, nullptr, nullptr});
         l.push_back({Ellipse({cx, top + 13}, 14, 2.5f), Snow, 2, -0.1f, nullptr, nullptr});
     }
-    PaintLayers(image, l, {}, 0.0f);
+    // Only below the bars' feet: above them the bars need plain sky.
+    art::IndexedImage bases = image;
+    PaintLayers(bases, l, {}, 0.0f);
+    for (int y = BarFoot + 1; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) image.at(x, y) = bases.at(x, y);
 }
 
 void PaintSnowman(art::IndexedImage& image) {

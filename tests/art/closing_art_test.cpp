@@ -1,0 +1,300 @@
+// Checks the committed art of the closing scenes against what the equalizer
+// and credits scenes rely on: the background and tile of the equalizer
+// picture, the sizes and palette range of the credits images, the font's
+// widths, the credits pages, and the text-mode font.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "indexed_png.h"
+#include "picture_code.h"
+
+namespace {
+
+const std::string Assets = FROSTNIGHT_SOURCE_DIR "/assets/";
+
+art::IndexedImage Load(const std::string& name) {
+    return art::ReadIndexedPng(Assets + name);
+}
+
+std::vector<int> CreditsWidths() {
+    std::ifstream in(Assets + "closing/credits-widths.txt");
+    return {std::istream_iterator<int>(in), std::istream_iterator<int>()};
+}
+
+// ---- Equalizer picture -------------------------------------------------
+
+constexpr int SweepLeft = 45, SweepRight = 210, SweepTop = 84, BarFoot = 144;
+constexpr int TileLeft = 100, TileTop = 100, TileW = 26, TileH = 18;
+constexpr int BarLefts[] = {45, 73, 101, 129, 157, 185};
+
+bool InTile(int x, int y) {
+    return x >= TileLeft && x < TileLeft + TileW && y >= TileTop && y < TileTop + TileH;
+}
+
+class EqualizerPicture : public ::testing::Test {
+  protected:
+    art::IndexedImage image = Load("closing/equalizer.png");
+    const art::Rgb6& Colour(int x, int y) const { return image.palette[image.at(x, y)]; }
+};
+
+TEST_F(EqualizerPicture, FitsItsBlob) {
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 200);
+    EXPECT_LE(art::SmallestBlobSize(image), 12444u);
+}
+
+TEST_F(EqualizerPicture, BarsSweepOverPlainBackground) {
+    // Shrinking bars are cleared with the tile's background pixels, so all
+    // the sky they can reach must be entry 255 (apart from the tile model,
+    // which the scene cuts out and clears itself).
+    for (int y = SweepTop; y <= BarFoot; ++y)
+        for (int x = SweepLeft; x <= SweepRight; ++x)
+            if (!InTile(x, y)) {
+                ASSERT_EQ(image.at(x, y), 255) << "at " << x << "," << y;
+            }
+}
+
+TEST_F(EqualizerPicture, TileIsASnowCapOnABrownStem) {
+    for (int y = TileTop; y < TileTop + 2; ++y)
+        for (int x = TileLeft; x < TileLeft + TileW; ++x) EXPECT_EQ(image.at(x, y), 255);
+    // The bottom row repeats under a raised bar: it must be the brown stem
+    // with background on both sides.
+    const int bottom = TileTop + TileH - 1;
+    int stem = 0;
+    for (int x = TileLeft; x < TileLeft + TileW; ++x) {
+        if (image.at(x, bottom) == 255) continue;
+        const art::Rgb6& c = Colour(x, bottom);
+        EXPECT_GT(c.r, c.b) << "stem pixel " << x << " is not brown";
+        ++stem;
+    }
+    EXPECT_GE(stem, 4);
+    EXPECT_LE(stem, TileW - 6);
+    EXPECT_EQ(image.at(TileLeft, bottom), 255);
+    EXPECT_EQ(image.at(TileLeft + TileW - 1, bottom), 255);
+    // Above the stem a bright, wider cap of snow.
+    int widest = 0;
+    for (int y = TileTop + 2; y < bottom; ++y) {
+        int snow = 0;
+        for (int x = TileLeft; x < TileLeft + TileW; ++x) {
+            const art::Rgb6& c = Colour(x, y);
+            if (image.at(x, y) != 255 && c.b >= c.r && c.r + c.g + c.b >= 90) ++snow;
+        }
+        widest = std::max(widest, snow);
+    }
+    EXPECT_GT(widest, stem);
+}
+
+TEST_F(EqualizerPicture, EveryBarStandsOnABase) {
+    for (int left : BarLefts) {
+        int ground = 0;
+        for (int x = left; x < left + TileW; ++x)
+            if (image.at(x, BarFoot + 1) != 255) ++ground;
+        EXPECT_EQ(ground, TileW) << "bar at column " << left;
+    }
+}
+
+// ---- Credits images ----------------------------------------------------
+
+struct Piece {
+    const char* file;
+    int width, height;
+};
+
+class CreditsImage : public ::testing::TestWithParam<Piece> {};
+
+TEST_P(CreditsImage, HasItsSizeAndUsesTheLowerHalfOfThePalette) {
+    art::IndexedImage image = Load(std::string("closing/") + GetParam().file);
+    EXPECT_EQ(image.width, GetParam().width);
+    EXPECT_EQ(image.height, GetParam().height);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        ASSERT_LT(image.pixels[i], 128) << "pixel " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, CreditsImage,
+                         ::testing::Values(Piece{"credits-font.png", 435, 20},
+                                           Piece{"flame.png", 100, 25},
+                                           Piece{"candle.png", 18, 127}, Piece{"arm.png", 175, 38},
+                                           Piece{"figure.png", 95, 96}));
+
+TEST(CreditsPalette, HoldsTheSceneColoursOnBlack) {
+    art::IndexedImage swatch = Load("closing/credits-palette.png");
+    EXPECT_EQ(swatch.palette[0], (art::Rgb6{0, 0, 0}));
+    // The images must not use an entry that the swatch leaves black.
+    for (const char* file : {"flame.png", "candle.png", "arm.png", "figure.png"}) {
+        art::IndexedImage image = Load(std::string("closing/") + file);
+        for (uint8_t p : image.pixels) {
+            if (p)
+                ASSERT_NE(swatch.palette[p], (art::Rgb6{0, 0, 0})) << file << " entry " << int(p);
+        }
+    }
+}
+
+TEST(CreditsFlame, FramesLeaveABlankTopRowAndMeetTheCandle) {
+    art::IndexedImage flame = Load("closing/flame.png");
+    art::IndexedImage candle = Load("closing/candle.png");
+    for (int f = 0; f < 5; ++f) {
+        for (int x = 0; x < 20; ++x) EXPECT_EQ(flame.at(f * 20 + x, 0), 0) << "frame " << f;
+        // The frame's last row lies on the candle as the flame sinks: it
+        // must continue the candle's body (frame column 2 is candle column 0).
+        for (int x = 0; x < 18; ++x)
+            EXPECT_EQ(flame.at(f * 20 + 2 + x, 24), candle.at(x, 0))
+                << "frame " << f << " col " << x;
+    }
+}
+
+TEST(CreditsArm, FramesFitTheFigureAtTheirEdges) {
+    // Frame column 8 is figure column 0; the frames' right column and
+    // bottom row border on figure pixels that never change.
+    art::IndexedImage arm = Load("closing/arm.png");
+    art::IndexedImage figure = Load("closing/figure.png");
+    for (int f = 0; f < 5; ++f) {
+        for (int y = 0; y < 38; ++y)
+            EXPECT_EQ(arm.at(f * 35 + 34, y), figure.at(26, y)) << "frame " << f << " row " << y;
+        for (int x = 8; x < 35; ++x)
+            EXPECT_EQ(arm.at(f * 35 + x, 37), figure.at(x - 8, 37))
+                << "frame " << f << " col " << x;
+    }
+}
+
+TEST(CreditsFont, GlyphsStayWithinTheirWidths) {
+    std::vector<int> widths = CreditsWidths();
+    ASSERT_EQ(widths.size(), 29u);
+    art::IndexedImage font = Load("closing/credits-font.png");
+    for (int g = 0; g < 29; ++g) {
+        EXPECT_GE(widths[size_t(g)], 8) << "glyph " << g;
+        EXPECT_LE(widths[size_t(g)], 15) << "glyph " << g;
+        int ink = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 15; ++x)
+                if (font.at(g * 15 + x, y)) {
+                    ++ink;
+                    EXPECT_LT(x, widths[size_t(g)]) << "glyph " << g << " row " << y;
+                }
+        EXPECT_GT(ink, 20) << "glyph " << g;
+    }
+}
+
+// ---- Credits text ------------------------------------------------------
+
+// The lines of the text file with Å, Ä and Ö turned into glyph numbers
+// 26 to 28 and capitals into 0 to 25; a space is -1, anything else -2.
+std::vector<std::vector<int>> CreditsLines(std::vector<std::string>& raw) {
+    std::ifstream in(Assets + "closing/credits-text.txt");
+    std::vector<std::vector<int>> lines;
+    for (std::string line; std::getline(in, line);) {
+        raw.push_back(line);
+        std::vector<int> glyphs;
+        for (size_t i = 0; i < line.size(); ++i) {
+            unsigned char c = static_cast<unsigned char>(line[i]);
+            if (c == ' ')
+                glyphs.push_back(-1);
+            else if (c >= 'A' && c <= 'Z')
+                glyphs.push_back(c - 'A');
+            else if (c == 0xC3 && i + 1 < line.size()) {
+                unsigned char n = static_cast<unsigned char>(line[++i]);
+                glyphs.push_back(n == 0x85 ? 26 : n == 0x84 ? 27 : n == 0x96 ? 28 : -2);
+            } else
+                glyphs.push_back(-2);
+        }
+        lines.push_back(glyphs);
+    }
+    return lines;
+}
+
+TEST(CreditsText, PagesKeepTheirFixedLines) {
+    std::vector<std::string> raw;
+    std::vector<std::vector<int>> lines = CreditsLines(raw);
+    ASSERT_EQ(raw.size(), 78u);
+    // Page, line, text; "" for a line that stays empty, "*" for a name or
+    // a part title, which must not be empty.
+    const struct {
+        int page;
+        const char* lines[3];
+    } pages[] = {
+        {0, {"CREDITS", "OF", "THIS DEMO"}},
+        {1, {"", "TITLE PART", ""}},
+        {2, {"CODE", "*", "*"}},
+        {3, {"GFX", "*", "*"}},
+        {4, {"", "*", ""}},
+        {5, {"CODE", "*", ""}},
+        {6, {"GFX", "*", ""}},
+        {7, {"", "*", ""}},
+        {8, {"CODE", "*", ""}},
+        {9, {"GFX", "*", ""}},
+        {10, {"", "EQUALIZER", ""}},
+        {11, {"CODE", "*", ""}},
+        {12, {"GFX", "*", ""}},
+        {13, {"", "END PART", ""}},
+        {14, {"CODE", "*", "*"}},
+        {15, {"GFX", "*", ""}},
+        {16, {"", "FONTS", ""}},
+        {17, {"TECHNOFONT", "*", "*"}},
+        {18, {"SUOFONT", "*", ""}},
+        {19, {"MUSIC SCORE", "*", ""}},
+        {20, {"DISK HANDLING", "*", ""}},
+        {21, {"FM CODING", "*", ""}},
+        {22, {"SPECIAL", "THANKS", ""}},
+        {23, {"*", "*", ""}},
+        {24, {"", "THE END", ""}},
+        {25, {"", "", ""}},
+    };
+    for (const auto& p : pages)
+        for (int l = 0; l < 3; ++l) {
+            const std::string& got = raw[size_t(p.page * 3 + l)];
+            std::string want = p.lines[l];
+            if (want == "*") {
+                EXPECT_FALSE(got.empty()) << "page " << p.page << " line " << l;
+            } else {
+                EXPECT_EQ(got, want) << "page " << p.page << " line " << l;
+            }
+        }
+}
+
+TEST(CreditsText, LinesUseTheAlphabetAndFitTheScreen) {
+    std::vector<std::string> raw;
+    std::vector<std::vector<int>> lines = CreditsLines(raw);
+    std::vector<int> widths = CreditsWidths();
+    ASSERT_EQ(widths.size(), 29u);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        int width = 0;
+        for (int g : lines[n]) {
+            ASSERT_NE(g, -2) << "line " << n << " \"" << raw[n]
+                             << "\" has a character outside the font";
+            width += g < 0 ? 15 : widths[size_t(g)] + 1;
+        }
+        EXPECT_LE(width, 320) << "line " << n << " \"" << raw[n] << "\"";
+        EXPECT_LE(raw[n].size(), 255u);
+    }
+}
+
+// ---- Text-mode font ----------------------------------------------------
+
+TEST(TextFont, DefinesThePrintableCharacters) {
+    std::ifstream in(Assets + "textfont.txt");
+    std::vector<bool> defined(256, false);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream head(line);
+        std::string word;
+        int code = -1;
+        head >> word >> code;
+        ASSERT_EQ(word, "char") << line;
+        ASSERT_TRUE(code >= 0 && code < 256) << line;
+        for (int r = 0; r < 16; ++r) {
+            ASSERT_TRUE(std::getline(in, line)) << "char " << code;
+            ASSERT_EQ(line.size(), 8u) << "char " << code << " row " << r;
+            EXPECT_EQ(line.find_first_not_of("#."), std::string::npos) << "char " << code;
+            EXPECT_EQ(line[7], '.') << "char " << code << " spacing column";
+        }
+        defined[size_t(code)] = true;
+    }
+    for (int c = 32; c < 127; ++c) EXPECT_TRUE(defined[size_t(c)]) << "char " << c;
+}
+
+} // namespace
