@@ -128,8 +128,8 @@ TEST(CreditsPalette, HoldsTheSceneColoursOnBlack) {
     for (const char* file : {"flame.png", "candle.png", "arm.png", "figure.png"}) {
         art::IndexedImage image = Load(std::string("closing/") + file);
         for (uint8_t p : image.pixels) {
-            if (p)
-                ASSERT_NE(swatch.palette[p], (art::Rgb6{0, 0, 0})) << file << " entry " << int(p);
+            if (p == 0) continue;
+            ASSERT_NE(swatch.palette[p], (art::Rgb6{0, 0, 0})) << file << " entry " << int(p);
         }
     }
 }
