@@ -9,14 +9,6 @@ namespace {
 
 constexpr uint16_t DebugPort = 0xE9;
 
-// Names the scene that starts next on the debug port. A real PC ignores the
-// writes; the front ends use the names for progress, key scripts and
-// chapters.
-[[maybe_unused]] void Announce(const char* scene) {
-    for (const char* c = scene; *c; ++c) pc::PortOut(DebugPort, uint8_t(*c));
-    pc::PortOut(DebugPort, '\n');
-}
-
 // DOS calls this on a user break before it ends the program: the timer
 // hook must not outlive the program.
 void OnUserBreak() {
@@ -24,6 +16,13 @@ void OnUserBreak() {
 }
 
 } // namespace
+
+// A real PC ignores writes to the debug port; the front ends use the names
+// for progress, key scripts and chapters.
+void Announce(const char* scene) {
+    for (const char* c = scene; *c; ++c) pc::PortOut(DebugPort, uint8_t(*c));
+    pc::PortOut(DebugPort, '\n');
+}
 
 void DemoMain() {
     pc::SetInterruptVector(pc::BreakVector, OnUserBreak);
