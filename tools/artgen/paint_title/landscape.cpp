@@ -171,11 +171,19 @@ int RangeColour(const Range& r, int x, int y) {
     return NearRock.first;
 }
 
+// One entry per band, top to bottom. The last row of each band takes every
+// eighth pixel from the band below, which softens the steps at dusk, when
+// neighbouring bands lie further apart, for little of the picture's budget.
 void PaintSky(art::IndexedImage& img, const std::vector<double>& skyline) {
+    auto bandOf = [](int y) { return y * SkyCount / (SkyLastRow + 1); };
     for (int y = 0; y <= SkyLastRow; ++y) {
-        int band = y * SkyCount / (SkyLastRow + 1);
-        for (int x = 0; x < Width; ++x)
-            if (y < skyline[size_t(x)]) img.at(x, y) = uint8_t(SkyFirst + band);
+        int band = bandOf(y);
+        bool lastRow = band + 1 < SkyCount && bandOf(y + 1) != band;
+        for (int x = 0; x < Width; ++x) {
+            if (y >= skyline[size_t(x)]) continue;
+            bool speck = lastRow && (x + band * 3) % 8 == 0 && y + 1 < skyline[size_t(x)];
+            img.at(x, y) = uint8_t(SkyFirst + band + (speck ? 1 : 0));
+        }
     }
 }
 
@@ -192,7 +200,8 @@ void PaintSnowfield(art::IndexedImage& img) {
             };
             double dz = h(z + 0.04) - h(z - 0.04);
             double slope = 4.0 * dz * (0.3 + 0.7 * Clamp01(1.3 - z));
-            double light = 0.74 + 0.25 * std::tanh(slope * 1.5);
+            double near = SmoothStep(125, 199, y);
+            double light = 0.74 + (0.22 + 0.1 * near) * std::tanh(slope * (1.5 + near));
             light += 0.14 * SmoothStep(122, 190, y) - 0.1 * SmoothStep(135, 121, y);
             img.at(x, y) = uint8_t(Field.at(light));
         }
@@ -236,34 +245,65 @@ void PaintFir(art::IndexedImage& img) {
             if (d < 1.0 && img.at(x, y) >= Field.first)
                 img.at(x, y) = uint8_t(std::max(Field.first, img.at(x, y) - 14));
         }
-    for (int y = int(tip); y < 193; ++y)
-        for (int x = 0; x < 90; ++x) {
-            double dx = x - cx;
-            if (y >= base) { // trunk and the snow heaped round it
-                if (std::fabs(dx + 0.5) < 3.0) img.at(x, y) = uint8_t(Wood.at(0.55 - dx * 0.15));
-                continue;
+    for (int y = int(base); y < 193; ++y) // the trunk below the lowest branches
+        for (int x = int(cx) - 3; x <= int(cx) + 3; ++x)
+            if (std::fabs(x - cx + 0.5) < 3.0)
+                img.at(x, y) = uint8_t(Wood.at(0.55 - (x - cx) * 0.15));
+    // Tiers from the bottom up, so that each tier's drooping, snow-laden
+    // ends hang over the dark top of the tier below.
+    for (int i = tiers - 1; i >= 0; --i) {
+        double a = tierTop[size_t(i)], b = tierTop[size_t(i + 1)];
+        double bottomHalf = (b - tip) * 0.5 + 2 + 2.5 * Hash01(i, 0, 66);
+        double topHalf = i == 0 ? 0.5 : bottomHalf * 0.38;
+        for (int y = int(a); y < int(b) + 6 && y < Height; ++y)
+            for (int x = std::max(0, int(cx - bottomHalf - 2)); x <= int(cx + bottomHalf + 2);
+                 ++x) {
+                double dx = x - cx, t = (y - a) / (b - a);
+                double half = topHalf + (bottomHalf - topHalf) * std::pow(std::fmin(t, 1.0), 0.7);
+                half += 1.4 * Fbm1(y / 1.7 + (dx < 0 ? 40 : 0) + i * 9, 2, 62) * std::sqrt(t);
+                double reach = std::fabs(dx) / (half + 0.01);
+                double droop = 4.5 * reach * reach * reach / (b - a); // the ends hang lower
+                if (reach > 1.0 || t > 1.0 + droop || t < 0) continue;
+                double side = dx / (half + 0.5); // -1 left .. 1 right
+                double snowDepth = 0.5 - 0.18 * side + 0.2 * Fbm2(x / 2.5, y / 2.0, 2, 63 + i);
+                bool snow = t < snowDepth + droop * 0.5 * reach;
+                if (snow) {
+                    double light =
+                        0.9 - 0.5 * side - 0.35 * t + 0.12 * Fbm2(x / 2.0, y / 2.0, 1, 64);
+                    img.at(x, y) = uint8_t(NearSnow.at(light));
+                } else {
+                    double light = 0.55 - 0.45 * side - 0.6 * (t - snowDepth) +
+                                   0.18 * Fbm2(x / 1.5, y * 1.0, 1, 65);
+                    img.at(x, y) = uint8_t(FirGreen.at(light));
+                }
             }
-            int i = 0;
-            while (y >= tierTop[size_t(i + 1)]) ++i;
-            double a = tierTop[size_t(i)], b = tierTop[size_t(i + 1)], t = (y - a) / (b - a);
-            double bottomHalf = (b - tip) * 0.5 + 2;
-            double topHalf = i == 0 ? 0.5 : bottomHalf * 0.42;
-            double half = topHalf + (bottomHalf - topHalf) * std::pow(t, 0.75);
-            half += 1.6 * Fbm1(y / 2.0 + (dx < 0 ? 40 : 0), 2, 62) * std::sqrt(t);
-            // the branch ends droop: the outer edge of a tier reaches below it
-            double droop = std::fabs(dx) > half * 0.75 ? (std::fabs(dx) - half * 0.75) * 0.25 : 0;
-            if (std::fabs(dx) > half || t + droop * 0.0 > 1.0) continue;
-            double side = dx / (half + 0.5); // -1 left .. 1 right
-            double snowDepth = 0.55 - 0.2 * side + 0.18 * Fbm2(x / 3.0, y / 2.0, 2, 63);
-            bool snow = t < snowDepth;
-            if (snow) {
-                double light = 0.85 - 0.45 * side - 0.3 * t + 0.1 * Fbm2(x / 2.0, y / 2.0, 1, 64);
-                img.at(x, y) = uint8_t(NearSnow.at(light));
-            } else {
-                double light =
-                    0.6 - 0.45 * side - 0.5 * (t - snowDepth) + 0.15 * Fbm2(x / 2.0, y, 1, 65);
-                img.at(x, y) = uint8_t(FirGreen.at(light));
-            }
+    }
+}
+
+// Footprints from the cabin door down across the field, pairs of small
+// shadowed dents that grow and part as they come nearer.
+void PaintTrail(art::IndexedImage& img) {
+    double x = 117, y = 143;
+    for (int step = 0; y < Height - 1; ++step) {
+        double scale = (y - 112) / 30.0; // perspective: nearer prints are bigger
+        int side = step % 2 ? 1 : -1;
+        int px = int(std::lround(x + side * 0.9 * scale)), py = int(y);
+        int length = std::max(1, int(std::lround(scale * 1.1)));
+        for (int k = 0; k < length; ++k)
+            if (img.at(px + k, py) >= Field.first)
+                img.at(px + k, py) = uint8_t(std::max(Field.first, img.at(px + k, py) - 16));
+        y += 1.2 * scale;
+        x += (0.9 + 0.6 * std::sin(y / 14.0)) * scale;
+    }
+}
+
+// Glints where the sun catches the snow crystals on the bright field.
+void PaintSparkles(art::IndexedImage& img) {
+    for (int y = 124; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            int v = img.at(x, y);
+            if (v >= Field.first + Field.count - 8 && Hash01(x, y, 57) < 0.006)
+                img.at(x, y) = Sparkle;
         }
 }
 
@@ -274,8 +314,6 @@ void PaintCabin(art::IndexedImage& img) {
         for (int x = left - 3; x <= right + 3; ++x) {
             int colour = -1;
             double mid = (left + right) / 2.0;
-            double roofEdge = eaves - (y - ridge) * 0; // unused
-            (void)roofEdge;
             if (x >= 122 && x <= 124 && y >= ridge - 4 && y < ridge + 4)
                 colour = y == ridge - 4 ? NearSnow.at(0.95) : Wood.at(x == 122 ? 0.3 : 0.05);
             else if (y >= ridge && y <= eaves && std::fabs(x - mid) <= 3 + (y - ridge) * 1.6)
@@ -314,6 +352,8 @@ art::IndexedImage PaintDay(const art::Palette& palette) {
     PaintSnowfield(img);
     PaintForest(img, skyline);
     PaintCabin(img);
+    PaintTrail(img);
+    PaintSparkles(img);
     PaintFir(img);
     return img;
 }

@@ -24,7 +24,7 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
             if (r2 > 1.0) continue;
             double z = std::sqrt(1.0 - r2);
             // Full moon: lit almost from the front, a little from the upper left.
-            double light = 0.55 + 0.45 * (z * 0.8 - u * 0.25 - v * 0.2);
+            double light = 0.62 + 0.4 * (z * 0.8 - u * 0.25 - v * 0.2);
             // Seas: broad dark patches of smooth noise.
             double sea = Fbm2(u * 1.6 + 3, v * 1.6 + 1, 3, 91);
             light -= 0.4 * std::clamp((sea + 0.02) * 3.0, 0.0, 1.0);
@@ -42,7 +42,7 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
             int grey = int(level);
             // dither only near the middle of a step, so that flat areas stay flat
             double f = level - grey;
-            if (f > 0.3 && (f - 0.3) / 0.4 > Bayer4(x, y)) ++grey;
+            if (f > 0.35 && (f - 0.35) / 0.3 > Bayer4(x, y)) ++grey;
             img.at(x, y) = uint8_t(MoonGreyFirst + std::min(grey, 3));
         }
     return img;

@@ -32,7 +32,11 @@ void PaintStars(art::IndexedImage& img, const art::IndexedImage& day) {
     for (int y = 0; y <= SkyLastRow; ++y)
         for (int x = 0; x < Width; ++x) {
             double h = Hash01(x, y, 81);
-            if (!sky(x, y) || h > 0.0105 * (1.0 - 0.5 * y / SkyLastRow)) continue;
+            // A faint band of the galaxy crosses from the upper left to the right.
+            double across = (y - 10 - (x - 40) * 0.22) / 16.0;
+            double band = std::exp(-across * across) * (0.6 + 0.4 * Fbm2(x / 17.0, y / 9.0, 2, 84));
+            double density = 0.0105 * (1.0 - 0.5 * y / SkyLastRow) + 0.05 * band;
+            if (!sky(x, y) || h > density) continue;
             // Most stars are faint; one in eight is bright, and the brightest
             // get a small cross of light.
             double b = Hash01(x, y, 82);

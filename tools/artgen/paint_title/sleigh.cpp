@@ -20,9 +20,9 @@ const char* const DeerLegs[3][2] = {
 // The sleigh from column 22: driver with his cap, the sack, the curled
 // runner in front.
 const char* const Sleigh[7] = {
-    "..........x...........", ".........xx...xxx.....", ".........xxx.xxxxx....",
-    "..x.....xxxxxxxxxxx...", ".x......xxxxxxxxxxx...", ".x.....xxxxxxxxxxxx...",
-    "..xxxxxxxxxxxxxxxxxxx.",
+    "..........##..........", ".........###...##.....", "..##.....##...####....",
+    ".#..#..#############..", ".#...##############...", "..#...############....",
+    "...#################..",
 };
 
 } // namespace
@@ -38,7 +38,7 @@ art::IndexedImage PaintSleigh(const art::Palette& palette) {
             int legs = deer == 0 ? f : 2 - f;
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 10; ++x)
-                    if (DeerBody[y][x] == 'x') put(left + x, y + (y > 1 && f == 1 ? 0 : 0));
+                    if (DeerBody[y][x] == 'x') put(left + x, y);
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < 10; ++x)
                     if (DeerLegs[legs][y][x] == 'x') put(left + x, 5 + y);
