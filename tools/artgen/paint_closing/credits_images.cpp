@@ -107,7 +107,7 @@ art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& cand
             if (inside < 2) {
                 // A faint warm halo around the flame, over black only.
                 if (frame.at(x, y) == 0 && glow > 0.15f) {
-                    int level = int(glow * 4.2f + Bayer(x, y) - 0.9f);
+                    int level = int(glow * 3.2f + Bayer(x, y) - 1.2f);
                     if (level >= 0) frame.at(x, y) = uint8_t(Halo.first + std::min(level, 3));
                 }
                 continue;
@@ -115,7 +115,7 @@ art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& cand
             heat /= inside;
             along /= inside;
             float coverage = inside / 9;
-            if (along < 0.2f && heat < 0.75f) {
+            if (along < 0.13f && heat < 0.55f) {
                 // The blue foot of the flame around the wick.
                 int level = int(std::lround(heat * coverage * 3.5f));
                 frame.at(x, y) = uint8_t(FlameBlue.first + std::clamp(level, 0, 3));
@@ -139,8 +139,9 @@ art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& cand
 // the viewer's left) raised and its forearm turned by `wave` radians.
 std::vector<Layer> FigureLayers(float wave) {
     auto sackFolds = [](Vec p) {
-        return 0.08f * std::sin(p.x * 0.55f + p.y * 0.25f) +
-               0.05f * std::sin(p.y * 0.9f - p.x * 0.3f);
+        // Creases radiating from the gathered neck.
+        float a = std::atan2(p.y - 22, p.x - 60);
+        return 0.1f * std::sin(a * 9) * std::min(1.0f, Length(p - Vec{60, 22}) / 20);
     };
     auto furCurls = [](Vec p) { return 0.07f * std::sin(p.x * 1.9f) * std::sin(p.y * 1.3f + p.x); };
     auto beardCurls = [](Vec p) {
@@ -160,10 +161,10 @@ std::vector<Layer> FigureLayers(float wave) {
     // Boots and legs.
     l.push_back(
         {Union(Ellipse({28, 91}, 9, 4.5f), Polygon({{23, 80}, {33, 80}, {34, 91}, {22, 91}})),
-         Leather, 4, 0.1f, nullptr, nullptr});
+         Leather, 4, -0.05f, nullptr, nullptr});
     l.push_back(
         {Union(Ellipse({49, 91}, 9, 4.5f), Polygon({{43, 80}, {53, 80}, {54, 91}, {42, 91}})),
-         Leather, 4, 0.1f, nullptr, nullptr});
+         Leather, 4, -0.05f, nullptr, nullptr});
     // The coat.
     Sdf coat =
         Polygon({{16, 50}, {20, 38}, {28, 33}, {48, 33}, {56, 38}, {60, 50}, {65, 82}, {11, 82}});
@@ -222,7 +223,7 @@ std::vector<Layer> FigureLayers(float wave) {
 
 art::IndexedImage FigureCanvas(float wave) {
     art::IndexedImage canvas(FigureW - ArmLeft, FigureH);
-    PaintLayers(canvas, FigureLayers(wave), {float(-ArmLeft), 0});
+    PaintLayers(canvas, FigureLayers(wave), {float(-ArmLeft), 0}, 0.45f);
     return canvas;
 }
 
@@ -344,7 +345,7 @@ art::Palette CreditsPalette() {
              {53, 43, 25},
              {60, 53, 36}});
     SetRamp(p, Leather.first, Leather.count,
-            {{2, 2, 5}, {7, 6, 12}, {14, 13, 20}, {24, 22, 30}, {36, 34, 42}});
+            {{2, 2, 5}, {6, 5, 10}, {11, 10, 16}, {18, 17, 25}, {30, 29, 38}});
     SetRamp(p, Gold.first, Gold.count,
             {{14, 6, 2}, {30, 18, 4}, {46, 33, 8}, {58, 48, 16}, {63, 60, 36}});
     SetRamp(p, Green.first, Green.count,
