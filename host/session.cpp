@@ -75,6 +75,9 @@ int Run(const Options& options) {
         frontEnd = std::make_unique<WindowFrontEnd>(machine);
     session.attach(*frontEnd);
     machine.setObserver(&session);
+    // The program starts from a DOS prompt, which shows the command typed.
+    machine.console().write("C:\\>frostnight");
+    machine.console().endLine();
     BreakSignals signals(machine);
     int exitCode = 0;
     try {
