@@ -1,5 +1,6 @@
 // The main sequence of the show, from the detail prompt to the exit.
 #include "driver/driver.h"
+#include "music/music.h"
 #include "vga/video.h"
 
 pc::InterruptHandler OldTimerVector;
@@ -9,10 +10,11 @@ namespace {
 
 constexpr uint16_t DebugPort = 0xE9;
 
-// DOS calls this on a user break before it ends the program: the timer
-// hook must not outlive the program.
+// DOS calls this on a user break before it ends the program: neither the
+// timer hook nor a sounding note may outlive the program.
 void OnUserBreak() {
     if (OldTimerVector) pc::SetInterruptVector(pc::TimerTickVector, OldTimerVector);
+    MusicSilence();
 }
 
 } // namespace
@@ -27,8 +29,11 @@ void Announce(const char* scene) {
 void DemoMain() {
     pc::SetInterruptVector(pc::BreakVector, OnUserBreak);
     SelectDetailLevel();
+    StartSongA();
     pc::SetVideoMode(0x13);
+    HookSongA();
 
+    StopMusic();
     pc::SetVideoMode(pc::StartupVideoMode());
     ExpandTextScreen();
     pc::Terminate(0);
