@@ -29,6 +29,9 @@ bool PollEscape();
 extern uint8_t TargetRed[256];
 extern uint8_t TargetGreen[256];
 extern uint8_t TargetBlue[256];
+// The logo lettering (262 x 69), copied into the data segment at start-up.
+constexpr uint16_t LogoImageSize = 18078;
+extern uint8_t LogoImage[LogoImageSize];
 void StageAssets();
 void DecodePicture();
 void LoadTargetPalette();
