@@ -14,3 +14,35 @@ void SpriteBounceScene();
 void CheckerBallsScene();
 void EqualizerScene();
 void CreditsScene();
+
+// The text scroller: its message (a length byte, then the characters), the
+// Esc flag it sets and the characters of its font by glyph number.
+extern const uint8_t (&ScrollText)[256];
+extern uint8_t ScrollEscape;
+extern uint8_t ScrollAlphabet[44];
+
+// The sprite bounce: the sprite drawn over the background copy, the two
+// palettes it moves between, the sine table of its path and its state.
+struct PaletteComponents {
+    uint8_t red[256];
+    uint8_t green[256];
+    uint8_t blue[256];
+};
+extern PaletteComponents SpritePalette;
+extern PaletteComponents LogoPalette;
+extern int16_t SineTable[360];
+extern uint8_t MixLevel;
+extern int16_t swingAngle;
+extern int16_t bobAngle;
+void DrawSprite(int16_t x, int16_t y, uint8_t cell, uint8_t opaque);
+void LoadPalettePair();
+void BuildSineTable();
+
+// The checkered balls: the tables of the palette animation, built at scene
+// start, and the animation for one cycle position.
+extern int16_t StripeLevel[4];
+extern uint8_t Ridge[112];
+extern int16_t RidgeScaled[112];
+extern const uint8_t StripeClass[16];
+void BuildBallTables();
+void AnimateBalls(int16_t cycle);

@@ -1,0 +1,119 @@
+// The text scroller: a band of blue stripes across screen rows 155 to 172,
+// grown in from both edges, through which the message scrolls from right to
+// left one pixel a frame, while the scene plays song B itself.
+#include <cstdlib>
+#include <cstring>
+
+#include "assets.h"
+#include "music/music.h"
+#include "scenes/scenes.h"
+#include "vga/video.h"
+
+const uint8_t (&ScrollText)[256] = assets::ScrollText;
+uint8_t ScrollEscape = 0;
+uint8_t ScrollAlphabet[44];
+
+namespace {
+
+constexpr int ScreenWidth = 320;
+constexpr int BandTop = 155;
+constexpr int BandRows = 18;
+constexpr int LastColumn = ScreenWidth - 1;
+
+// The font in WorkBuffer: 44 cells of 18 rows of 19 bytes, then the widths.
+constexpr int CellBytes = 342;
+constexpr int CellRowBytes = 19;
+constexpr int WidthsOffset = 44 * CellBytes;
+constexpr int GapColumns = 19;
+
+constexpr uint8_t NordicCapitals[3] = {143, 142, 153}; // A-ring, A-diaeresis, O-diaeresis
+constexpr char Punctuation[4] = {'!', ':', ',', '.'};
+
+void BuildScrollAlphabet() {
+    int g = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) ScrollAlphabet[g++] = uint8_t(c);
+    for (uint8_t c : NordicCapitals) ScrollAlphabet[g++] = c;
+    for (char c : Punctuation) ScrollAlphabet[g++] = uint8_t(c);
+    for (char c = '1'; c <= '9'; ++c) ScrollAlphabet[g++] = uint8_t(c);
+    ScrollAlphabet[g++] = '0';
+    ScrollAlphabet[g] = '\'';
+}
+
+// The glyph number of a character, or -1 for one the font does not have.
+int GlyphOf(uint8_t character) {
+    for (int g = 0; g < 44; ++g)
+        if (ScrollAlphabet[g] == character) return g;
+    return -1;
+}
+
+// The band's background: ten colours in vertical one-pixel stripes, each
+// group of three rows shifted half a cycle against the one above.
+uint8_t StripeColor(int y, int u) {
+    return uint8_t((5 * (y / 3) + u) % 10 + 6);
+}
+
+uint8_t* BandRow(int y) {
+    return Screen + (BandTop + y) * ScreenWidth;
+}
+
+// Entries 6 to 15 take blue levels with a dark notch between two bright
+// flanks; stepping the phase moves the pattern by one entry.
+void CycleStripes(int phase) {
+    for (int p = 1; p <= 10; ++p)
+        SetColor(uint8_t(5 + p), 0, 0, uint8_t(8 * std::abs(5 - (phase + p) % 10)));
+}
+
+// The even rows grow from the left edge, the odd ones from the right, two
+// columns a frame, until they meet.
+void WipeInBand() {
+    for (int i = 0; i < ScreenWidth; ++i) {
+        for (int y = 0; y < BandRows; ++y) {
+            int x = y % 2 == 0 ? i : LastColumn - i;
+            BandRow(y)[x] = StripeColor(y, x);
+        }
+        CycleStripes(i % 10);
+        if (i % 2 == 0) WaitRetrace();
+    }
+}
+
+void ScrollBand() {
+    for (int y = 0; y < BandRows; ++y) std::memmove(BandRow(y), BandRow(y) + 1, LastColumn);
+}
+
+// The new right-hand column: the glyph's own pixels where it has ink, the
+// stripe of the current phase elsewhere, so the stripes run on unbroken.
+void DrawNewColumn(int glyph, int column, int width, int phase) {
+    const uint8_t* cell = WorkBuffer + glyph * CellBytes + column;
+    for (int y = 0; y < BandRows; ++y) {
+        uint8_t ink = column < width ? cell[y * CellRowBytes] : 0;
+        BandRow(y)[LastColumn] = ink != 0 ? ink : StripeColor(y, phase);
+    }
+}
+
+} // namespace
+
+void ScrollerScene() {
+    std::memcpy(WorkBuffer, assets::ScrollerFont, sizeof assets::ScrollerFont);
+    BuildScrollAlphabet();
+    int textIndex = 0;
+    int phase = 9;
+    int tick = 0;
+    WipeInBand();
+    for (;;) {
+        textIndex = textIndex + 1 > ScrollText[0] ? 1 : textIndex + 1;
+        int glyph = GlyphOf(ScrollText[textIndex]);
+        int width = glyph < 0 ? 0 : WorkBuffer[WidthsOffset + glyph];
+        int columns = glyph < 0 ? GapColumns : width + 1;
+        for (int m = 0; m < columns; ++m) {
+            CycleStripes(phase);
+            phase = (phase + 1) % 10;
+            tick = (tick + 1) % 4;
+            ScrollBand();
+            DrawNewColumn(glyph < 0 ? 0 : glyph, m, width, phase);
+            WaitRetraceTicking(tick == 0);
+            if (PollEscape()) ScrollEscape = 1;
+            // After Esc the scene ends on the next frame whose phase is 0, 4 or 8.
+            if (ScrollEscape == 1 && phase % 4 == 0) return;
+        }
+    }
+}
