@@ -4,7 +4,19 @@
 #include <cstdint>
 
 void SnowfallScene(uint8_t count);
+extern int16_t SwayTable[360]; // the flakes' sideways offset by angle in degrees
+extern uint8_t SnowEscape;     // set once the snowfall has read Esc; never cleared
+
 void NightfallScene();
+
+// The sky on the mountain rows that the logo rises through: from the logo's
+// left column, `lead` non-zero pixels, then `gap` pixels of sky.
+struct SkySpan {
+    uint16_t lead, gap;
+};
+constexpr int SkySpanFirstRow = 75;
+constexpr int SkySpanLastRow = 118;
+extern SkySpan SkySpans[SkySpanLastRow + 1]; // rows 75 to 118 are measured
 void LogoRiseScene();
 void MoonriseScene();
 void LetteringRevealScene();

@@ -1,0 +1,30 @@
+// The greeting under the logo, built up in nine interlaced passes that
+// fill in around row 112.
+#include "scenes/scenes.h"
+#include "vga/video.h"
+
+namespace {
+
+constexpr uint16_t LetteringOffset = 43276;
+constexpr int LetteringWidth = 135;
+constexpr int Left = 140;
+constexpr int Top = 91;
+constexpr int Bottom = 150;
+constexpr int CentreRow = 112;
+
+void DrawLetteringRow(int r) {
+    const uint8_t* source = WorkBuffer + LetteringOffset + (r - Top) * LetteringWidth;
+    uint8_t* target = Screen + r * 320 + Left;
+    for (int x = 0; x < LetteringWidth; ++x)
+        if (source[x] != 0) target[x] = source[x];
+}
+
+} // namespace
+
+void LetteringRevealScene() {
+    for (int n = 9; n >= 1; --n) {
+        for (int r = Top; r <= Bottom; ++r)
+            if ((r - CentreRow) % n == 0) DrawLetteringRow(r);
+        WaitRetrace();
+    }
+}

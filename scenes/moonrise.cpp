@@ -1,0 +1,53 @@
+// A full moon slides in from the left and rises behind the logo and the
+// mountains: it is drawn only where the screen shows sky, a star or the
+// moon itself.
+#include <algorithm>
+#include <cstring>
+
+#include "scenes/scenes.h"
+#include "vga/video.h"
+
+namespace {
+
+constexpr uint16_t MoonOffset = 40987;
+constexpr int MoonWidth = 52;
+constexpr int MoonHeight = 44;
+constexpr int StartX = -52;
+constexpr int FinalX = 80;
+constexpr int FinalY = 6;
+
+bool Drawable(uint8_t v) {
+    return v <= 5 || (v >= 80 && v <= 95);
+}
+
+// The moon's left column and bottom row are transparent and it moves at
+// most one column right and one row up a frame, so the pixels it leaves
+// are put back from the copy in the frame it leaves them.
+void DrawMoon(int x, int y) {
+    const uint8_t* moon = WorkBuffer + MoonOffset;
+    for (int r = y; r < y + MoonHeight; ++r)
+        for (int c = std::max(x, 0); c < x + MoonWidth; ++c) {
+            int o = r * 320 + c;
+            if (!Drawable(Screen[o])) continue;
+            uint8_t m = moon[(r - y) * MoonWidth + (c - x)];
+            Screen[o] = m != 0 ? m : ScreenCopy[o];
+        }
+}
+
+} // namespace
+
+void MoonriseScene() {
+    int y = 50;
+    std::memcpy(ScreenCopy, Screen, ScreenCopySize);
+    for (int x = StartX; x <= FinalX; ++x) {
+        if (x % 3 == 0) --y;
+        DrawMoon(x, y);
+        WaitRetrace();
+        WaitRetrace();
+        if (PollEscape()) {
+            std::memcpy(Screen, ScreenCopy, ScreenCopySize);
+            DrawMoon(FinalX, FinalY);
+            return;
+        }
+    }
+}
