@@ -58,3 +58,18 @@ extern int16_t RidgeScaled[112];
 extern const uint8_t StripeClass[16];
 void BuildBallTables();
 void AnimateBalls(int16_t cycle);
+
+// The equalizer's bar tile, cut from its picture.
+constexpr int BarTileWidth = 26, BarTileHeight = 18;
+extern uint8_t BarTile[BarTileHeight][BarTileWidth];
+
+// The credits: the pages (26 of three 256-byte lines), the characters of
+// the font's glyphs, the order of the flame frames, the glow of the text's
+// colours, and one step of the page cycle.
+constexpr int CreditsTextSize = 19968;
+constexpr int CreditsGlyphCount = 29;
+extern const uint8_t (&CreditsText)[CreditsTextSize];
+extern const uint8_t CreditsAlphabet[CreditsGlyphCount];
+extern const uint8_t FlameSequence[10];
+extern int16_t GlowLevel;
+void CreditsStep();
