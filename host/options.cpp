@@ -17,6 +17,8 @@ constexpr ValueOption ValueOptions[] = {
     {"--frame-log", &Options::frameLog},
     {"--png", &Options::pngDir},
     {"--png-frames", &Options::pngFrames},
+    {"--wav", &Options::wav},
+    {"--vgm", &Options::vgm},
 };
 
 uint32_t ParseSeed(const std::string& text) {
@@ -78,6 +80,8 @@ std::string HelpText() {
            "                      buffer, and CRTC register 9)\n"
            "  --png DIR           write the frames listed by --png-frames as DIR/frame-NNNNNN.png\n"
            "  --png-frames LIST   frame numbers and ranges a-b, comma-separated, or all\n"
+           "  --wav FILE          the whole run's sound as a WAV file: 16-bit PCM, mono, 48 kHz\n"
+           "  --vgm FILE          the FM chip's register stream as a VGM file (YM3812)\n"
            "  --help              this text\n"
            "\n"
            "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"

@@ -16,6 +16,8 @@ struct Options {
     std::string frameLog; // file for one line per presented frame
     std::string pngDir;   // folder for PNG frames
     std::string pngFrames;
+    std::string wav; // file for the whole run's sound
+    std::string vgm; // file for the chip's register stream
 };
 
 // Thrown for a command line that cannot be run; the program exits with 2.

@@ -54,12 +54,13 @@ Session::Session(const Options& options) {
     else if (options.headless)
         keys_.emplace(
             ParseKeyScript("esc@scroller+" + std::to_string(ScrollerMessageFrames()) + "f"));
-    if (!options.frameLog.empty()) {
-        try {
-            frameLog_ = std::make_unique<FrameLog>(options.frameLog);
-        } catch (const std::runtime_error& e) {
-            throw StartError{e.what()};
-        }
+    try {
+        if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);
+        if (!options.wav.empty())
+            wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);
+        if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
+    } catch (const std::runtime_error& e) {
+        throw StartError{e.what()};
     }
     if (!options.pngDir.empty()) {
         struct stat info {};
@@ -68,6 +69,22 @@ Session::Session(const Options& options) {
         pngFrames_.emplace(options.pngFrames);
         pngDir_ = options.pngDir;
     }
+}
+
+void Session::attach(pc::Machine& machine, FrontEnd& frontEnd) {
+    frontEnd_ = &frontEnd;
+    pc::Opl2& chip = machine.opl();
+    if (vgm_)
+        chip.setWriteSink([this](pc::Time time, uint8_t reg, uint8_t value) {
+            vgm_->write(time, reg, value);
+        });
+    if (!wav_ && !frontEnd.playsSound()) return;
+    sound_ = std::make_unique<SoundPath>([this](const int16_t* samples, size_t count) {
+        if (wav_) wav_->write(samples, count);
+        if (frontEnd_->playsSound()) frontEnd_->play(samples, count);
+    });
+    chip.setSampleSink(
+        [this](const int16_t* samples, size_t count) { sound_->feed(samples, count); });
 }
 
 void Session::onRetrace(pc::Machine& machine, int64_t frame) {
@@ -86,8 +103,21 @@ void Session::onMarker(pc::Machine& machine, std::string_view name) {
 }
 
 void Session::finish(pc::Machine& machine) {
+    std::string failures;
+    auto close = [&](auto&& closeOutput) {
+        try {
+            closeOutput();
+        } catch (const std::runtime_error& e) {
+            failures += (failures.empty() ? "" : "; ") + std::string(e.what());
+        }
+    };
+    machine.opl().renderUntil(machine.now());
+    if (sound_) sound_->finish(machine.now());
+    if (wav_) close([&] { wav_->close(); });
+    if (vgm_) close([&] { vgm_->close(machine.now()); });
     frontEnd_->finish(machine);
-    if (frameLog_) frameLog_->close();
+    if (frameLog_) close([&] { frameLog_->close(); });
+    if (!failures.empty()) throw std::runtime_error(failures);
 }
 
 namespace {
@@ -111,7 +141,7 @@ int Run(const Options& options) {
         frontEnd = std::make_unique<HeadlessFrontEnd>(machine);
     else
         frontEnd = std::make_unique<WindowFrontEnd>(machine);
-    session.attach(*frontEnd);
+    session.attach(machine, *frontEnd);
     machine.setObserver(&session);
     // The program starts from a DOS prompt, which shows the command typed.
     machine.console().write("C:\\>frostnight");

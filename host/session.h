@@ -13,6 +13,9 @@
 #include "options.h"
 #include "pc/machine.h"
 #include "png_frames.h"
+#include "sound.h"
+#include "vgm_file.h"
+#include "wav_file.h"
 
 namespace host {
 
@@ -22,6 +25,10 @@ class FrontEnd {
     // A retrace has begun; the frame is the screen as it is now.
     virtual void present(pc::Machine& machine, int64_t frame) = 0;
     virtual void marker(pc::Machine&, std::string_view) {}
+    // Whether the front end plays the sound itself; if so, play() gets the
+    // run's sound at SoundPath::OutputRate as it is made.
+    virtual bool playsSound() const { return false; }
+    virtual void play(const int16_t*, size_t) {}
     // The program has ended; finish every output.
     virtual void finish(pc::Machine&) {}
 };
@@ -36,7 +43,8 @@ class Session : public pc::MachineObserver {
   public:
     // Opens the outputs that the options ask for; throws StartError.
     explicit Session(const Options& options);
-    void attach(FrontEnd& frontEnd) { frontEnd_ = &frontEnd; }
+    // Connects the front end, and the chip to the sound outputs.
+    void attach(pc::Machine& machine, FrontEnd& frontEnd);
 
     void onRetrace(pc::Machine& machine, int64_t frame) override;
     void onMarker(pc::Machine& machine, std::string_view name) override;
@@ -51,6 +59,9 @@ class Session : public pc::MachineObserver {
     std::unique_ptr<FrameLog> frameLog_;
     std::optional<FrameSelection> pngFrames_;
     std::string pngDir_;
+    std::unique_ptr<WavFile> wav_;
+    std::unique_ptr<VgmFile> vgm_;
+    std::unique_ptr<SoundPath> sound_;
     std::string marker_;
 };
 
