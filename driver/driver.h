@@ -26,5 +26,8 @@ void SwitchToSongB(bool firstTime);
 void SwitchBackToSongA();
 void StopMusic();
 
+// The title pictures and the six title scenes, song A playing from the tick.
+void TitleSequence();
+
 // The program: runs the whole show and ends through DOS with its exit code.
 [[noreturn]] void DemoMain();

@@ -31,7 +31,9 @@ void DemoMain() {
     SelectDetailLevel();
     StartSongA();
     pc::SetVideoMode(0x13);
+    StageAssets();
     HookSongA();
+    TitleSequence();
 
     StopMusic();
     pc::SetVideoMode(pc::StartupVideoMode());

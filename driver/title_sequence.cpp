@@ -1,0 +1,72 @@
+// The title sequence: the day picture with snow and nightfall, the night
+// picture with the logo rising through its sky, then the moon, the greeting
+// and the sleigh. Between the scenes the driver does its own picture work:
+// it blacks out colours before a picture is decoded, clears the night sky
+// for the logo and brings the stars back afterwards.
+#include <cstring>
+
+#include "assets.h"
+#include "driver/driver.h"
+#include "scenes/scenes.h"
+#include "vga/video.h"
+
+namespace {
+
+constexpr uint8_t FadeSteps = 63;
+constexpr uint8_t StarsFirst = 80;
+constexpr uint8_t StarsLast = 95;
+constexpr uint8_t SkyClearFirst = 79; // colour 79 counts as sky, though it does not fade
+constexpr uint16_t SkyClearLast = 38198;
+
+void ShowDayPicture() {
+    LoadTargetPalette();
+    for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
+    DecodePicture();
+    FadeIn(FadeSteps, 0, 255);
+}
+
+// The night picture appears under the palette that nightfall left: only the
+// star colours are blacked out first, the landscape stays dimmed.
+void ShowNightPicture() {
+    for (int i = StarsFirst; i <= StarsLast; ++i) SetColor(uint8_t(i), 0, 0, 0);
+    std::memcpy(WorkBuffer, assets::NightPicture, sizeof assets::NightPicture);
+    DecodePicture();
+    LoadTargetPalette();
+}
+
+// Keeps rows 0 to 124 in ScreenCopy (over the blob, no longer needed) and
+// leaves the sky plain colour 0 for the logo to rise through.
+void ClearSky() {
+    std::memcpy(ScreenCopy, Screen, ScreenCopySize);
+    for (uint16_t i = 0; i <= SkyClearLast; ++i)
+        if (Screen[i] >= SkyClearFirst && Screen[i] <= StarsLast) Screen[i] = 0;
+}
+
+// Every pixel still 0 takes the copy's value: the stars come back around
+// and through the logo's background, still black until the fade.
+void RestoreSky() {
+    for (uint16_t i = 0; i < ScreenCopySize; ++i)
+        if (Screen[i] == 0) Screen[i] = ScreenCopy[i];
+}
+
+} // namespace
+
+void TitleSequence() {
+    ShowDayPicture();
+    Announce("snowfall");
+    SnowfallScene(uint8_t(DetailLevel * 30));
+    Announce("nightfall");
+    NightfallScene();
+    ShowNightPicture();
+    ClearSky();
+    Announce("logo-rise");
+    LogoRiseScene();
+    RestoreSky();
+    FadeIn(FadeSteps, StarsFirst, StarsLast);
+    Announce("moonrise");
+    MoonriseScene();
+    Announce("lettering");
+    LetteringRevealScene();
+    Announce("sleigh");
+    SleighScene();
+}
