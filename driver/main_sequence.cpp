@@ -1,6 +1,7 @@
 // The main sequence of the show, from the detail prompt to the exit.
 #include "driver/driver.h"
 #include "music/music.h"
+#include "scenes/scenes.h"
 #include "vga/video.h"
 
 pc::InterruptHandler OldTimerVector;
@@ -34,6 +35,18 @@ void DemoMain() {
     StageAssets();
     HookSongA();
     TitleSequence();
+    SwitchToSongB(true);
+    Announce("scroller");
+    ScrollerScene();
+    FadeOutWithPolledMusic();
+    SwitchBackToSongA();
+    Announce("sprite-bounce");
+    SpriteBounceScene();
+    FadeOutWithMusic();
+    SwitchToSongB(false);
+    Announce("checker-balls");
+    CheckerBallsScene();
+    SwitchBackToSongA();
 
     StopMusic();
     pc::SetVideoMode(pc::StartupVideoMode());
