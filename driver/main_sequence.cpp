@@ -47,7 +47,10 @@ void DemoMain() {
     Announce("checker-balls");
     CheckerBallsScene();
     SwitchBackToSongA();
-
+    Announce("equalizer");
+    EqualizerScene();
+    Announce("credits");
+    CreditsScene();
     StopMusic();
     pc::SetVideoMode(pc::StartupVideoMode());
     ExpandTextScreen();
