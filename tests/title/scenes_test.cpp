@@ -31,6 +31,8 @@ class TitleScenes : public ::testing::Test {
     // A fresh machine showing what the scene `name` found, and frame
     // counting from there.
     void Start(const std::string& name) {
+        // The previous case's check holds references into its own scope.
+        recorder.atRetrace = nullptr;
         before = &run.at.at(name);
         before->restore();
         machine.setObserver(&recorder);
