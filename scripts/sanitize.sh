@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The sanitizer pass: builds Frostnight with AddressSanitizer and
+# UndefinedBehaviorSanitizer (and LeakSanitizer with them) in
+# build-sanitize, runs the whole test suite there, then one full headless
+# run of the show. Any finding stops the program and fails the pass.
+set -u
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${FROSTNIGHT_SANITIZE_BUILD:-$repo/build-sanitize}
+work=$(mktemp -d)
+cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "sanitize: FAIL: $*"; exit 1; }
+
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DFROSTNIGHT_SANITIZE=ON > /dev/null || fail "configure"
+cmake --build "$build" -j "$(nproc)" || fail "build"
+
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$((200 + RANDOM % 100))
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+fi
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=print_stacktrace=1
+
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E '^cli\.window$' ||
+    fail "the test suite"
+# The window's system libraries (D-Bus, the GL driver that SDL loads and
+# unloads) keep allocations at exit that are not ours to free; the window
+# test runs with every check but the leak check.
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
+    -R '^cli\.window$' || fail "the window test"
+
+# The whole show, as the README runs it.
+printf '3\n' | "$build/host/frostnight" --headless --seed 1 --frame-log "$work/show.log" \
+    > /dev/null
+code=$?
+[ $code -eq 0 ] || fail "the headless show exited $code"
+markers=$(awk '$4 != "-" {print $4}' "$work/show.log" | uniq | tr '\n' ' ')
+expected="snowfall nightfall logo-rise moonrise lettering sleigh scroller sprite-bounce checker-balls equalizer credits "
+[ "$markers" = "$expected" ] || fail "the show's scenes were: $markers"
+echo "sanitize: the test suite and the whole show ran without a finding"
