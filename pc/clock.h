@@ -20,8 +20,11 @@ constexpr Time TimerClock = 12587500; // units per timer-chip clock
 
 // 800 dots by 449 lines per frame: 70.086 frames a second.
 constexpr Time FramePeriod = 800 * 449 * PixelClock;
-// The vertical retrace pulse lasts two lines.
-constexpr Time RetraceLength = 2 * 800 * PixelClock;
+// The retrace bit stays set through the vertical blanking interval, 40
+// lines (1.27 ms). That is longer than the music's timer interrupt (under a
+// millisecond), so a retrace wait that the tick interrupts never misses its
+// frame.
+constexpr Time RetraceLength = 40 * 800 * PixelClock;
 // The BIOS timer tick: 65536 timer clocks, 18.2065 a second.
 constexpr Time TickPeriod = 65536 * TimerClock;
 // One access to an I/O port on the ISA bus: about a microsecond.

@@ -25,7 +25,8 @@ wait_for_window() {
     return 1
 }
 
-# Typing the answer into the window runs the show to its end.
+# Typing the answer into the window starts the show: the text screen
+# collapses and mode 13h follows. Closing the window then ends it.
 "$program" --frame-log "$work/typed.log" > /dev/null 2>&1 &
 pid=$!
 id=$(wait_for_window) || fail "no window appeared"
@@ -33,14 +34,17 @@ sleep 0.5
 xdotool windowfocus --sync "$id" 2>/dev/null
 xdotool type --delay 50 3
 xdotool key Return
-for _ in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do grep -q ' 13h ' "$work/typed.log" && break; sleep 0.1; done
+grep -q ' 13h ' "$work/typed.log" || fail "no mode 13h frame after the typed answer"
+"$close_window" Frostnight || fail "could not close the window"
 wait $pid
 code=$?
-[ $code -eq 0 ] || fail "typing 3 and Enter: exit code $code"
-grep -q ' 13h ' "$work/typed.log" || fail "no mode 13h frame after the typed answer"
-# The typed digit appeared on the text screen before Enter.
+[ $code -eq 130 ] || fail "closing the window during the show: exit code $code"
+# The typed digit appeared on the text screen before Enter, and the screen
+# then collapsed.
 crcs=$(awk '$3=="text" && $6==79 {print $5}' "$work/typed.log" | uniq | wc -l)
 [ "$crcs" -ge 2 ] || fail "the typed answer did not change the text screen"
+awk '$3=="text"{print $6}' "$work/typed.log" | grep -qx 1 || fail "the text screen did not collapse"
 
 # Closing the window while the prompt waits is a user break.
 "$program" > /dev/null 2>&1 &
