@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <string>
 
 #include "chip_log.h"
@@ -140,8 +139,6 @@ TEST(FadeOutWithPolledMusic, SongStepsOnEveryFourthFrameBeforeItsRetrace) {
     EXPECT_EQ(SongPos, 125);
 }
 
-// A tick that runs across the start of a retrace hides it from the wait,
-// so a frame of the fade may last two retraces.
 TEST(FadeOutWithMusic, TheTickPlaysOnThroughTheFade) {
     pc::Machine machine;
     pc::SetVideoMode(0x13);
@@ -153,8 +150,9 @@ TEST(FadeOutWithMusic, TheTickPlaysOnThroughTheFade) {
     FadeOutWithMusic();
     pc::SetInterruptVector(pc::TimerTickVector, OldTimerVector);
 
-    EXPECT_TRUE(std::regex_match(WithoutSteps(watch.events), std::regex("(R+VP){101}")))
-        << watch.events;
+    std::string expected;
+    for (int frame = 1; frame <= 101; ++frame) expected += "RVP";
+    EXPECT_EQ(WithoutSteps(watch.events), expected);
     int steps = int(std::count(watch.events.begin(), watch.events.end(), 'S'));
     EXPECT_NEAR(steps, 101 * 18.2065 / 70.086, 1.5);
     EXPECT_EQ(SongPos, steps);
