@@ -17,6 +17,12 @@ struct Pattern {
     std::vector<Token> body;
 };
 
+// Far more steps and token expansions than any song takes; a score that
+// needs more (a pattern that uses itself, counts nested many times) is
+// refused instead of growing without end.
+constexpr size_t MostSteps = 65536;
+constexpr long MostExpansions = 1 << 22;
+
 // Parser state while one file is read.
 struct Reader {
     std::string file;
@@ -26,11 +32,31 @@ struct Reader {
     int track = 0;                 // the track section being read, 0 outside one
     std::array<int, 12> hitNote{}; // per track: the note of a grid "x", 0 if unset
     std::string defining;          // the pattern whose body is being read
+    long expansions = 0;           // tokens expanded so far
+    bool overgrown = false;        // the score passed MostSteps or MostExpansions
 
     void Error(int line, const std::string& message) {
         errors.push_back(file + ":" + std::to_string(line) + ": " + message);
     }
+    // Counts one token expansion; false once the score has grown too far.
+    bool Expand(int line) {
+        if (!overgrown && ++expansions > MostExpansions) Overgrown(line);
+        return !overgrown;
+    }
+    void Overgrown(int line) {
+        if (!overgrown)
+            Error(line, "the score grows beyond " + std::to_string(MostSteps) +
+                            " steps a track or " + std::to_string(MostExpansions) +
+                            " tokens; does a pattern use itself?");
+        overgrown = true;
+    }
 };
+
+// A count, step number or shift of the notation; numbers too long for an
+// int read as 10^9, which every limit refuses.
+int Number(const std::string& digits) {
+    return digits.size() > 9 ? 1000000000 : std::stoi(digits);
+}
 
 // Note names: C4 is 60 (middle C), sharps with '#', flats with 'b'.
 std::optional<int> NoteNumber(const std::string& name) {
@@ -49,6 +75,8 @@ struct Emit {
     int line;
     int patternLine;
     void operator()(int value, int count = 1) {
+        if (r.song.tracks[r.track].steps.size() + size_t(count) > MostSteps) r.Overgrown(line);
+        if (r.overgrown) return;
         for (int i = 0; i < count; ++i)
             r.song.tracks[r.track].steps.push_back(
                 {static_cast<uint8_t>(value & 0xFF), line, patternLine});
@@ -72,7 +100,7 @@ bool ExpandNote(Reader& r, const std::string& text, Emit& emit, int transpose) {
         emit(127 + n);
         return true;
     }
-    int k = std::stoi(m[3].str());
+    int k = Number(m[3].str());
     if (m[2] == "~") {
         emit(n, k);
     } else if (k < 2) {
@@ -94,7 +122,7 @@ bool ExpandRest(const std::string& text, Emit& emit) {
         return true;
     }
     if (!std::regex_match(text, m, form)) return false;
-    int k = std::stoi(m[2].str());
+    int k = Number(m[2].str());
     if (m[1] == "z") {
         emit(0, k);
     } else if (k >= 1) {
@@ -130,7 +158,7 @@ bool CheckPosition(Reader& r, const std::string& text, int line) {
     std::smatch m;
     if (!std::regex_match(text, m, form)) return false;
     int here = static_cast<int>(r.song.tracks[r.track].steps.size());
-    if (here != std::stoi(m[1].str()))
+    if (here != Number(m[1].str()))
         r.Error(line, "position is " + std::to_string(here) + " here, not " + m[1].str());
     return true;
 }
@@ -149,9 +177,15 @@ bool ExpandUse(Reader& r, const std::string& text, int line, int transpose, int 
         r.Error(line, "patterns nested too deeply at '" + text + "'");
         return true;
     }
-    int shift = transpose + (m[2].matched ? std::stoi(m[2].str()) : 0);
-    int count = m[3].matched ? std::stoi(m[3].str()) : 1;
-    for (int i = 0; i < count; ++i)
+    int shift = m[2].matched ? Number(m[2].str().substr(1)) : 0;
+    if (shift > 127) {
+        r.Error(line, "'" + text + "' shifts by more than 127 semitones");
+        return true;
+    }
+    if (m[2].matched && m[2].str()[0] == '-') shift = -shift;
+    shift += transpose;
+    int count = m[3].matched ? Number(m[3].str()) : 1;
+    for (int i = 0; i < count && r.Expand(line); ++i)
         for (const Token& t : found->second.body) ExpandToken(r, t, line, shift, depth + 1);
     return true;
 }
@@ -159,6 +193,7 @@ bool ExpandUse(Reader& r, const std::string& text, int line, int transpose, int 
 // Expands one token into the current track. useLine is the line at the
 // outermost use (the token's own line when it is not inside a pattern).
 void ExpandToken(Reader& r, const Token& token, int useLine, int transpose, int depth) {
+    if (!r.Expand(useLine)) return;
     Emit emit{r, useLine, depth > 0 ? token.line : 0};
     const std::string& text = token.text;
     if (ExpandNote(r, text, emit, transpose) || ExpandRest(text, emit) ||

@@ -1,0 +1,57 @@
+// Scores that would make the compiler grow without end or overflow a
+// number are refused with a message at their line, as any other mistake,
+// instead of hanging the build or ending it with an uncaught exception.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* body; // the lines after "song A" and "track 1"
+    const char* message;
+};
+
+const Case Cases[] = {
+    {"a pattern that uses itself many times",
+     "define p\nC4:2 C4:2 C4:2 C4:2 C4:2 C4:2 C4:2 C4:2 p p p p p p p p\nend\np\n",
+     "fuzz.score:6: the score grows beyond"},
+    {"counts nested until the track passes its longest",
+     "define a\nz:100\nend\n"
+     "define b\na*1000\nend\nb*1000\n",
+     "fuzz.score:9: the score grows beyond"},
+    {"an empty pattern repeated a billion times", "define e\nend\ne*999999999\n",
+     "fuzz.score:5: the score grows beyond"},
+    {"a rest longer than an int", "z:99999999999\n", "fuzz.score:3: the score grows beyond"},
+    {"a note longer than an int", "C4:99999999999\n", "fuzz.score:3: the score grows beyond"},
+    {"a position beyond an int", "@99999999999\n", "fuzz.score:3: position is 0 here"},
+    {"a shift beyond an int", "define p\nC4:2\nend\np+99999999999\n",
+     "fuzz.score:6: 'p+99999999999' shifts by more than 127"},
+};
+
+class ScoreLimits : public testing::TestWithParam<Case> {};
+
+TEST_P(ScoreLimits, AreRefusedAtTheirLine) {
+    std::string path = testing::TempDir() + "fuzz.score";
+    std::ofstream(path) << "song A\ntrack 1\n" << GetParam().body;
+    std::string command =
+        std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string messages;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) messages += buffer.data();
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << "the compiler was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(messages.find(GetParam().message), std::string::npos) << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreLimits, testing::ValuesIn(Cases));
+
+} // namespace
