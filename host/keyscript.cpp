@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "pc/clock.h"
 
@@ -13,6 +14,10 @@ namespace {
 constexpr std::string_view SceneNames[] = {
     "snowfall", "nightfall",     "logo-rise",     "moonrise",  "lettering", "sleigh",
     "scroller", "sprite-bounce", "checker-balls", "equalizer", "credits"};
+
+// Far beyond the show's length, and small enough that every frame count
+// fits its integer.
+constexpr double LongestWait = 1e6;
 
 constexpr double FramesPerSecond = double(pc::TimeUnitsPerSecond) / double(pc::FramePeriod);
 
@@ -40,7 +45,13 @@ double ParseAmount(std::string_view text, std::string_view entry) {
             Fail(entry, "\"" + std::string(text) + "\" is not a number");
     }
     if (!seenDigit) Fail(entry, "a number is missing");
-    return std::stod(std::string(text));
+    // strtod reads a number too long for a double as infinity (or as zero
+    // when it is too small), where stod would throw.
+    double amount = std::strtod(std::string(text).c_str(), nullptr);
+    if (amount > LongestWait)
+        Fail(entry, "\"" + std::string(text) + "\" is more than " +
+                        std::to_string(int(LongestWait)) + " frames or seconds");
+    return amount;
 }
 
 void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) {
