@@ -80,12 +80,12 @@ void ScrollBand() {
     for (int y = 0; y < BandRows; ++y) std::memmove(BandRow(y), BandRow(y) + 1, LastColumn);
 }
 
-// The new right-hand column: the glyph's own pixels where it has ink, the
-// stripe of the current phase elsewhere, so the stripes run on unbroken.
-void DrawNewColumn(int glyph, int column, int width, int phase) {
-    const uint8_t* cell = WorkBuffer + glyph * CellBytes + column;
+// The new right-hand column: the glyph's own pixels where it has ink (none
+// in a gap column), the stripe of the current phase elsewhere, so that the
+// stripes run on unbroken.
+void DrawNewColumn(const uint8_t* glyphColumn, int phase) {
     for (int y = 0; y < BandRows; ++y) {
-        uint8_t ink = column < width ? cell[y * CellRowBytes] : 0;
+        uint8_t ink = glyphColumn ? glyphColumn[y * CellRowBytes] : 0;
         BandRow(y)[LastColumn] = ink != 0 ? ink : StripeColor(y, phase);
     }
 }
@@ -101,7 +101,10 @@ void ScrollerScene() {
     WipeInBand();
     for (;;) {
         textIndex = textIndex + 1 > ScrollText[0] ? 1 : textIndex + 1;
+        // A glyph of width w takes w columns and a gap; a character without
+        // a glyph is a wide gap.
         int glyph = GlyphOf(ScrollText[textIndex]);
+        const uint8_t* cell = WorkBuffer + glyph * CellBytes;
         int width = glyph < 0 ? 0 : WorkBuffer[WidthsOffset + glyph];
         int columns = glyph < 0 ? GapColumns : width + 1;
         for (int m = 0; m < columns; ++m) {
@@ -109,7 +112,7 @@ void ScrollerScene() {
             phase = (phase + 1) % 10;
             tick = (tick + 1) % 4;
             ScrollBand();
-            DrawNewColumn(glyph < 0 ? 0 : glyph, m, width, phase);
+            DrawNewColumn(m < width ? cell + m : nullptr, phase);
             WaitRetraceTicking(tick == 0);
             if (PollEscape()) ScrollEscape = 1;
             // After Esc the scene ends on the next frame whose phase is 0, 4 or 8.
