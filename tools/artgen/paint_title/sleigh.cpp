@@ -48,7 +48,7 @@ art::IndexedImage PaintSleigh(const art::Palette& palette) {
         for (int x = 21; x < 24; ++x) put(x, 3);
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 22; ++x)
-                if (Sleigh[y][x] == 'x') put(24 + x, y);
+                if (Sleigh[y][x] == '#') put(24 + x, y);
     }
     return img;
 }
