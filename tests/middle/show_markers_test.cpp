@@ -9,6 +9,7 @@
 
 #include "../support/test_machine.h"
 #include "driver/driver.h"
+#include "scenes/scenes.h"
 #include "vga/video.h"
 
 using namespace testing_support;
@@ -17,6 +18,7 @@ namespace {
 
 TEST(ShowMarkers, TheMiddleScenesFollowEachOtherAtTheirFrameDistances) {
     pc::Machine machine;
+    ScrollEscape = 0; // as the program starts, whatever other tests left
     ScriptedLines answer({"3"});
     machine.console().setInput(&answer);
     Recorder recorder;
