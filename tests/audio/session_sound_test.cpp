@@ -34,9 +34,14 @@ struct RunRecord {
 
 class SessionSound : public ::testing::Test {
   protected:
-    std::string vgmPath = ::testing::TempDir() + "/session_sound.vgm";
-    std::string wavPath = ::testing::TempDir() + "/session_sound.wav";
+    // Per case: CTest runs the cases side by side.
+    std::string vgmPath = ::testing::TempDir() + "/session_sound_" + CaseName() + ".vgm";
+    std::string wavPath = ::testing::TempDir() + "/session_sound_" + CaseName() + ".wav";
     RunRecord run;
+
+    static std::string CaseName() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
 
     void SetUp() override {
         host::Options options;
