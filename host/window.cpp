@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace host {
@@ -36,6 +37,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine) : input_(machine) {
     }
     SDL_StartTextInput();
     machine.console().setInput(&input_);
+    audio_ = std::make_unique<WindowAudio>();
     startCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -51,7 +53,49 @@ void WindowFrontEnd::present(pc::Machine& machine, int64_t frame) {
     handleEvents(machine);
     pc::RenderScreen(machine.vga(), frame, image_);
     draw();
-    pace(machine);
+    if (audio_->playing())
+        paceBySound(machine);
+    else
+        pace(machine);
+}
+
+// How long until this frame's sound is heard: the device is playing the
+// buffer it took at its last call, which began DeviceSamples before all the
+// samples it has taken. The frame's sound is the resampled output at the
+// frame's virtual time, wherever it is on its way (in the resampler, in the
+// queue or in the device).
+double WindowFrontEnd::soundDelay(const pc::Machine& machine) {
+    WindowAudio::Counts counts = audio_->counts();
+    double frequency = double(SDL_GetPerformanceFrequency());
+    double sinceCall = double(SDL_GetPerformanceCounter() - counts.lastCallback) / frequency;
+    double heard =
+        double(counts.played - WindowAudio::DeviceSamples) / SoundPath::OutputRate + sinceCall;
+    double frameSound =
+        double(pc::CyclesAt(machine.now(), SoundPath::OutputRate)) / SoundPath::OutputRate;
+    return frameSound - heard;
+}
+
+// The device's clock paces the show: each frame waits until its sound is
+// due within TargetDelay, so picture and sound keep one distance however
+// long the run. Until the sound has begun it is the wall clock's turn.
+void WindowFrontEnd::paceBySound(const pc::Machine& machine) {
+    double delay = soundDelay(machine);
+    while (delay > TargetDelay) {
+        soundSettled_ = true;
+        SDL_Delay(1);
+        delay = soundDelay(machine);
+    }
+    if (!soundSettled_) return;
+    sync_.minDelay = std::min(sync_.minDelay, delay);
+    sync_.maxDelay = std::max(sync_.maxDelay, delay);
+    ++sync_.frames;
+}
+
+void WindowFrontEnd::finish(pc::Machine&) {
+    if (!audio_->playing()) return;
+    int64_t underruns = audio_->counts().underruns;
+    if (underruns > 0)
+        std::fprintf(stderr, "frostnight: the sound ran short %lld times\n", (long long)underruns);
 }
 
 // Waits until the wall clock has caught up with virtual time, so the show

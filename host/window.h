@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "pc/display.h"
 #include "pc/line_editor.h"
 #include "session.h"
+#include "window_audio.h"
 
 namespace host {
 
@@ -22,11 +24,30 @@ class WindowFrontEnd : public FrontEnd {
     ~WindowFrontEnd() override;
 
     void present(pc::Machine& machine, int64_t frame) override;
+    bool playsSound() const override { return audio_->playing(); }
+    void play(const int16_t* samples, size_t count) override { audio_->push(samples, count); }
+    void finish(pc::Machine& machine) override;
+
+    // Each frame's sound is heard this long after the frame is shown: 40 ms,
+    // of which the resampler holds up to 18 ms, the queue and the device's
+    // buffer the rest.
+    static constexpr double TargetDelay = 0.040;
+
+    // How far behind its picture each frame's sound was heard, over the
+    // frames since the pacing first had to wait: the spread is the drift.
+    struct SoundSync {
+        double minDelay = 1e9, maxDelay = -1e9; // seconds
+        int64_t frames = 0;
+    };
+    const SoundSync& soundSync() const { return sync_; }
+    WindowAudio::Counts soundCounts() { return audio_->counts(); }
 
   private:
     void handleEvents(pc::Machine& machine);
     void handleKey(pc::Machine& machine, const SDL_KeyboardEvent& key);
     void pace(const pc::Machine& machine);
+    double soundDelay(const pc::Machine& machine);
+    void paceBySound(const pc::Machine& machine);
     void draw();
     void toggleFullscreen();
 
@@ -39,6 +60,9 @@ class WindowFrontEnd : public FrontEnd {
     pc::RgbImage image_;
     uint64_t startCounter_ = 0;
     pc::Time startTime_ = 0;
+    std::unique_ptr<WindowAudio> audio_;
+    bool soundSettled_ = false; // the sound has once been TargetDelay ahead
+    SoundSync sync_;
 };
 
 } // namespace host
