@@ -95,7 +95,10 @@ void VgmFile::close(pc::Time end) {
     std::memcpy(file.data(), "Vgm ", 4);
     size_t gd3At = HeaderBytes + data_.size();
     size_t total = gd3At + tag.size();
-    Put32(file, 0x04, uint32_t(total - 0x04)); // offsets count from their own field
+    // The end-of-file offset (which counts from its own field) goes in only
+    // after everything else has reached the file: a file cut short by a
+    // full disk never claims its length.
+    Put32(file, 0x04, 0);
     Put32(file, 0x08, Version);
     Put32(file, 0x14, uint32_t(gd3At - 0x14));
     Put32(file, 0x18, uint32_t(samples_));
@@ -104,7 +107,13 @@ void VgmFile::close(pc::Time end) {
     file.insert(file.end(), data_.begin(), data_.end());
     file.insert(file.end(), tag.begin(), tag.end());
 
-    bool written = std::fwrite(file.data(), 1, file.size(), file_) == file.size();
+    bool written =
+        std::fwrite(file.data(), 1, file.size(), file_) == file.size() && std::fflush(file_) == 0;
+    if (written) {
+        Put32(file, 0x04, uint32_t(total - 0x04));
+        written =
+            std::fseek(file_, 0x04, SEEK_SET) == 0 && std::fwrite(&file[0x04], 1, 4, file_) == 4;
+    }
     int error = errno;
     if (std::fclose(file_) != 0 && written) {
         written = false;
