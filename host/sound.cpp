@@ -12,9 +12,10 @@ namespace host {
 
 // The songs at full volume are the loudest the show gets. Played whole
 // through this path at a gain of 1, each peaks at about 4150 of 32768
-// (-18 dBFS; tests/audio/level_test.cpp); a gain of 7 brings that to about
-// -1 dBFS, leaving room for the small differences of phase between runs.
-const float SoundPath::Gain = 7.0f;
+// (-18 dBFS; tests/audio/level_test.cpp), whole shows at up to 4830 (-16.6
+// dBFS, detail level 5): the phases of the voices differ from run to run. A
+// gain of 6.5 puts the loudest show measured at -1.2 dBFS.
+const float SoundPath::Gain = 6.5f;
 
 namespace {
 

@@ -43,13 +43,14 @@ wav_samples=$((wav_bytes / 2))
 difference=$((wav_samples * 44100 - vgm_samples * 48000))
 [ ${difference#-} -le 96000 ] || fail "WAV of $wav_samples samples, VGM of $vgm_samples"
 
-# adplay renders the VGM through its own copy of the FM core: it plays as
-# long as the file says and makes sound.
+# adplay renders the VGM through its own copy of the FM core: it plays the
+# whole file and makes sound. (Its player steps in whole refresh periods and
+# comes out about 1 % short of the file's length.)
 adplay -O disk -d "$work/adplay.wav" --16bit --mono -f 48000 -o -q "$work/a.vgm" > /dev/null 2>&1 ||
     fail "adplay refused the VGM file"
 played=$(sox "$work/adplay.wav" -n stat 2>&1 | awk '/^Length/ {print $3}')
 wanted=$(awk -v n="$vgm_samples" 'BEGIN {print n / 44100}')
-awk -v a="$played" -v b="$wanted" 'BEGIN {exit !(a > b - 1 && a < b + 1)}' ||
+awk -v a="$played" -v b="$wanted" 'BEGIN {exit !(a > b * 0.98 && a < b + 1)}' ||
     fail "adplay played $played s of a $wanted s file"
 rms=$(sox "$work/adplay.wav" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}')
 awk -v r="$rms" 'BEGIN {exit !(r > 0.001)}' || fail "adplay's rendering is silent (RMS $rms)"
