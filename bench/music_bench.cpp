@@ -10,21 +10,15 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "fm_replay.h"
 #include "host/sound.h"
 #include "host/wav_file.h"
 #include "pc/machine.h"
 #include "vga/video.h"
 
-extern "C" {
-#include <adplug/nukedopl.h>
-}
-
 namespace {
 
-struct Write {
-    pc::Time time;
-    uint8_t reg, value;
-};
+using Write = bench::RegisterWrite;
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -52,28 +46,6 @@ double RunWhole(int frames, const std::string& wavPath, std::vector<Write>& writ
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
-// The same writes at the same sample positions into a fresh core.
-double RenderAlone(const std::vector<Write>& writes, pc::Time end, int64_t& checksum) {
-    auto start = std::chrono::steady_clock::now();
-    opl3_chip chip;
-    OPL3_Reset(&chip, pc::Opl2::SampleRate);
-    int64_t rendered = 0;
-    int16_t frame[2];
-    auto renderTo = [&](pc::Time t) {
-        for (int64_t target = pc::CyclesAt(t, pc::Opl2::SampleRate); rendered < target;
-             ++rendered) {
-            OPL3_Generate(&chip, frame);
-            checksum += frame[0];
-        }
-    };
-    for (const Write& w : writes) {
-        renderTo(w.time);
-        OPL3_WriteReg(&chip, w.reg, w.value);
-    }
-    renderTo(end);
-    return Seconds(std::chrono::steady_clock::now() - start);
-}
-
 } // namespace
 
 int main() {
@@ -89,7 +61,7 @@ int main() {
         pc::Time end = 0;
         whole = std::min(whole, RunWhole(frames, wavPath, writes, end));
         checksum = 0;
-        alone = std::min(alone, RenderAlone(writes, end, checksum));
+        alone = std::min(alone, bench::RenderAlone(writes, end, checksum));
     }
     std::remove(wavPath.c_str());
     std::printf("music: 5 virtual minutes of song A (%zu register writes): whole run with the WAV "
