@@ -26,6 +26,15 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine) : input_(machine) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw StartError{std::string("no display for the window (") + SDL_GetError() +
                          "); use --headless to run without one"};
+    // Without X or Wayland SDL falls back to a driver that shows nothing,
+    // and the prompt would wait for keys that never come; only a driver
+    // asked for by name (SDL_VIDEODRIVER) may be one of those.
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw StartError{"no display for the window (neither X nor Wayland is reachable); use "
+                         "--headless to run without one"};
+    }
     window_ = SDL_CreateWindow("Frostnight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                DefaultWidth, DefaultHeight, SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);

@@ -1,0 +1,75 @@
+# Faults from outside the program: no display for the window, the standard
+# input closed or ended at the prompt, outputs that cannot be written, a
+# device that is always full, and (where a small tmpfs can be mounted) a
+# disk that fills up during the run. Each gives a clear message and a
+# non-zero exit, and no file claims to be complete when it is not.
+set -u
+program=$1
+work=$(mktemp -d)
+disk=$work/disk
+cleanup() { mountpoint -q "$disk" 2>/dev/null && umount "$disk"; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+# No display in window mode: neither X nor Wayland, no SDL driver chosen.
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" < /dev/null 2>&1 > /dev/null)
+code=$?
+[ $code -eq 2 ] || fail "no display: exit code $code"
+grep -q -- '--headless' <<< "$message" || fail "no display: the message does not name --headless: $message"
+
+# The standard input ended or closed at the prompt: the input error.
+"$program" --headless < /dev/null > "$work/out.txt" 2>&1
+code=$?
+[ $code -eq 106 ] || fail "input ended: exit code $code"
+grep -q '^Error 106: invalid numeric input' "$work/out.txt" || fail "input ended: no input error"
+# With descriptor 0 closed the frame log may be opened as descriptor 0.
+"$program" --headless --frame-log "$work/closed.log" <&- > "$work/out.txt" 2>&1
+code=$?
+[ $code -eq 106 ] || fail "input closed: exit code $code"
+grep -q '^Error 106: invalid numeric input' "$work/out.txt" || fail "input closed: no input error"
+
+# Outputs that cannot be opened: refused before the show starts.
+for option in --frame-log --wav --vgm; do
+    message=$(printf '3\n' | "$program" --headless --seed 1 $option /nonexistent/out 2>&1 > /dev/null)
+    code=$?
+    [ $code -eq 2 ] || fail "$option in a missing folder: exit code $code"
+    grep -q /nonexistent/out <<< "$message" || fail "$option: the message does not name the file"
+done
+
+# A device that takes no byte: the run ends with an error that names it.
+for option in --frame-log --wav --vgm; do
+    message=$(printf '3\n' | "$program" --headless --seed 1 $option /dev/full 2>&1 > /dev/null)
+    code=$?
+    [ $code -ne 0 ] || fail "$option /dev/full: exit code 0"
+    grep -q '/dev/full failed' <<< "$message" || fail "$option /dev/full: $message"
+done
+
+# A disk that fills up while the files are written (needs root to mount).
+mkdir -p "$disk"
+if mount -t tmpfs -o size=256k frostnight-faults "$disk" 2> /dev/null; then
+    for file in show.wav show.vgm show.log; do
+        case $file in *.wav) option=--wav ;; *.vgm) option=--vgm ;; *) option=--frame-log ;; esac
+        rm -f "$disk"/*
+        message=$(printf '3\n' | "$program" --headless --seed 1 $option "$disk/$file" 2>&1 > /dev/null)
+        code=$?
+        [ $code -ne 0 ] || fail "$file on a full disk: exit code 0"
+        grep -q "$disk/$file failed: No space left on device\|$disk/$file failed" <<< "$message" ||
+            fail "$file on a full disk: $message"
+    done
+    # The WAV file was cut at the disk's size and claims no sound; the VGM
+    # file claims no length.
+    rm -f "$disk"/*
+    printf '3\n' | "$program" --headless --seed 1 --wav "$disk/show.wav" > /dev/null 2>&1
+    [ "$(stat -c %s "$disk/show.wav")" -gt 44 ] || fail "nothing of the WAV file was written"
+    [ "$(u32 "$disk/show.wav" 40)" -eq 0 ] || fail "a cut WAV file claims its samples"
+    [ "$(u32 "$disk/show.wav" 4)" -eq 36 ] || fail "a cut WAV file claims its RIFF size"
+    rm -f "$disk"/*
+    printf '3\n' | "$program" --headless --seed 1 --vgm "$disk/show.vgm" > /dev/null 2>&1
+    [ "$(stat -c %s "$disk/show.vgm")" -gt 8 ] || fail "nothing of the VGM file was written"
+    [ "$(u32 "$disk/show.vgm" 4)" -eq 0 ] || fail "a cut VGM file claims its length"
+    umount "$disk"
+else
+    echo "no tmpfs could be mounted (not root?): the full-disk cases are left out"
+fi
+echo "faults: all checks passed"
