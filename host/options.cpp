@@ -13,12 +13,10 @@ struct ValueOption {
 };
 
 constexpr ValueOption ValueOptions[] = {
-    {"--keys", &Options::keys},
-    {"--frame-log", &Options::frameLog},
-    {"--png", &Options::pngDir},
-    {"--png-frames", &Options::pngFrames},
-    {"--wav", &Options::wav},
-    {"--vgm", &Options::vgm},
+    {"--keys", &Options::keys},   {"--frame-log", &Options::frameLog},
+    {"--png", &Options::pngDir},  {"--png-frames", &Options::pngFrames},
+    {"--wav", &Options::wav},     {"--vgm", &Options::vgm},
+    {"--video", &Options::video},
 };
 
 uint32_t ParseSeed(const std::string& text) {
@@ -82,6 +80,14 @@ std::string HelpText() {
            "  --png-frames LIST   frame numbers and ranges a-b, comma-separated, or all\n"
            "  --wav FILE          the whole run's sound as a WAV file: 16-bit PCM, mono, 48 kHz\n"
            "  --vgm FILE          the FM chip's register stream as a VGM file (YM3812)\n"
+           "  --video FILE        the run as a video with sound, made by ffmpeg; headless as\n"
+           "                      fast as it goes, in the window what is watched. By the name:\n"
+           "                      .mp4 for sharing: 1600 x 1200 (each pixel 5 x 6, text-mode\n"
+           "                      pixels 2.5 x 3), H.264 yuv420p, AAC 48 kHz; .mkv the exact\n"
+           "                      master: 320 x 200 FFV1, sample aspect 5:6 (shown 4:3), FLAC\n"
+           "                      48 kHz, text-mode frames halved by averaging 2 x 2 pixels.\n"
+           "                      Both: one frame per emulated frame (70.086 Hz), a chapter\n"
+           "                      per scene\n"
            "  --help              this text\n"
            "\n"
            "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"

@@ -16,8 +16,9 @@ struct Options {
     std::string frameLog; // file for one line per presented frame
     std::string pngDir;   // folder for PNG frames
     std::string pngFrames;
-    std::string wav; // file for the whole run's sound
-    std::string vgm; // file for the chip's register stream
+    std::string wav;   // file for the whole run's sound
+    std::string vgm;   // file for the chip's register stream
+    std::string video; // video file with sound (.mp4 or .mkv)
 };
 
 // Thrown for a command line that cannot be run; the program exits with 2.

@@ -69,18 +69,22 @@ Session::Session(const Options& options) {
         pngFrames_.emplace(options.pngFrames);
         pngDir_ = options.pngDir;
     }
+    if (!options.video.empty()) {
+        video_ = std::make_unique<VideoFile>(options.video);
+        progress_ = std::make_unique<ProgressLine>();
+    }
 }
 
 void Session::attach(pc::Machine& machine, FrontEnd& frontEnd) {
     frontEnd_ = &frontEnd;
     pc::Opl2& chip = machine.opl();
     if (vgm_)
-        chip.setWriteSink([this](pc::Time time, uint8_t reg, uint8_t value) {
-            vgm_->write(time, reg, value);
-        });
-    if (!wav_ && !frontEnd.playsSound()) return;
+        chip.setWriteSink(
+            [this](pc::Time time, uint8_t reg, uint8_t value) { vgm_->write(time, reg, value); });
+    if (!wav_ && !video_ && !frontEnd.playsSound()) return;
     sound_ = std::make_unique<SoundPath>([this](const int16_t* samples, size_t count) {
         if (wav_) wav_->write(samples, count);
+        if (video_) video_->addSound(samples, count);
         if (frontEnd_->playsSound()) frontEnd_->play(samples, count);
     });
     chip.setSampleSink(
@@ -93,12 +97,23 @@ void Session::onRetrace(pc::Machine& machine, int64_t frame) {
     if (frameLog_) frameLog_->write(machine, frame, marker_);
     if (pngFrames_ && pngFrames_->contains(frame))
         WriteFramePng(FramePngPath(pngDir_, frame), machine, frame);
+    if (video_) {
+        // The sound up to this frame goes in with it, so the two streams
+        // reach ffmpeg side by side.
+        machine.opl().renderUntil(machine.now());
+        video_->addFrame(machine, frame);
+        progress_->onFrame(frame);
+    }
     frontEnd_->present(machine, frame);
 }
 
 void Session::onMarker(pc::Machine& machine, std::string_view name) {
     marker_ = std::string(name);
     if (keys_) keys_->onMarker(name, machine.frame());
+    if (video_) {
+        video_->addChapter(name);
+        progress_->onScene(name, machine.frame());
+    }
     frontEnd_->marker(machine, name);
 }
 
@@ -115,6 +130,10 @@ void Session::finish(pc::Machine& machine) {
     if (sound_) sound_->finish(machine.now());
     if (wav_) close([&] { wav_->close(); });
     if (vgm_) close([&] { vgm_->close(machine.now()); });
+    if (video_) {
+        progress_->end();
+        close([&] { video_->finish(); });
+    }
     frontEnd_->finish(machine);
     if (frameLog_) close([&] { frameLog_->close(); });
     if (!failures.empty()) throw std::runtime_error(failures);

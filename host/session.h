@@ -13,8 +13,10 @@
 #include "options.h"
 #include "pc/machine.h"
 #include "png_frames.h"
+#include "progress.h"
 #include "sound.h"
 #include "vgm_file.h"
+#include "video_file.h"
 #include "wav_file.h"
 
 namespace host {
@@ -62,6 +64,8 @@ class Session : public pc::MachineObserver {
     std::unique_ptr<WavFile> wav_;
     std::unique_ptr<VgmFile> vgm_;
     std::unique_ptr<SoundPath> sound_;
+    std::unique_ptr<VideoFile> video_;
+    std::unique_ptr<ProgressLine> progress_;
     std::string marker_;
 };
 

@@ -1,0 +1,99 @@
+#include "progress.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "pc/clock.h"
+
+namespace host {
+
+namespace {
+
+// The first frame of each scene in a whole run (seed 1, detail level 3,
+// headless), and the run's last frame.
+struct TypicalScene {
+    std::string_view name;
+    int64_t start;
+};
+constexpr TypicalScene TypicalScenes[] = {
+    {"snowfall", 82},         {"nightfall", 1982},  {"logo-rise", 3006}, {"moonrise", 3186},
+    {"lettering", 3452},      {"sleigh", 3461},     {"scroller", 4057},  {"sprite-bounce", 8659},
+    {"checker-balls", 10845}, {"equalizer", 14429}, {"credits", 16579}};
+constexpr int64_t TypicalEnd = 34211;
+
+constexpr double SecondsPerFrame = double(pc::FramePeriod) / double(pc::TimeUnitsPerSecond);
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+
+std::string MinutesSeconds(double seconds) {
+    char text[32];
+    long long whole = (long long)(seconds);
+    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+    return text;
+}
+
+} // namespace
+
+int64_t FramesLeft(std::string_view scene, int64_t frame, int64_t sceneFirst) {
+    constexpr size_t count = std::size(TypicalScenes);
+    for (size_t i = 0; i < count; ++i) {
+        if (TypicalScenes[i].name != scene) continue;
+        int64_t next = i + 1 < count ? TypicalScenes[i + 1].start : TypicalEnd;
+        // A scene that runs longer than it typically does is taken to end
+        // soon; one cut short leaves the typical rest of the show.
+        return std::max<int64_t>(0, next - TypicalScenes[i].start - (frame - sceneFirst)) +
+               TypicalEnd - next;
+    }
+    return std::max<int64_t>(0, TypicalEnd - frame);
+}
+
+std::string ProgressText(std::string_view scene, int64_t frame, int64_t sceneFirst, double speed) {
+    int64_t left = FramesLeft(scene, frame, sceneFirst);
+    char text[160];
+    std::snprintf(text, sizeof text, "%.*s  %s of ~%s  %.1fx real time  ~%s left",
+                  int(scene.size()), scene.data(),
+                  MinutesSeconds(double(frame) * SecondsPerFrame).c_str(),
+                  MinutesSeconds(double(frame + left) * SecondsPerFrame).c_str(), speed,
+                  MinutesSeconds(speed > 0 ? double(left) * SecondsPerFrame / speed : 0).c_str());
+    return text;
+}
+
+ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {}
+
+ProgressLine::~ProgressLine() {
+    if (shown_) std::fputc('\n', stderr);
+}
+
+void ProgressLine::onScene(std::string_view scene, int64_t frame) {
+    if (scene_.empty()) {
+        start_ = Clock::now();
+        startFrame_ = frame;
+    }
+    scene_ = std::string(scene);
+    sceneFirst_ = frame + 1;
+}
+
+void ProgressLine::onFrame(int64_t frame) {
+    frame_ = frame;
+    if (!terminal_ || scene_.empty() || Clock::now() - lastDraw_ < RedrawInterval) return;
+    draw(frame);
+}
+
+void ProgressLine::end() {
+    if (shown_) draw(frame_);
+    if (shown_) std::fputc('\n', stderr);
+    shown_ = false;
+}
+
+void ProgressLine::draw(int64_t frame) {
+    lastDraw_ = Clock::now();
+    double wall = std::chrono::duration<double>(lastDraw_ - start_).count();
+    double speed = wall > 0 ? double(frame - startFrame_) * SecondsPerFrame / wall : 0;
+    std::fprintf(stderr, "\r%s\033[K", ProgressText(scene_, frame, sceneFirst_, speed).c_str());
+    std::fflush(stderr);
+    shown_ = true;
+}
+
+} // namespace host

@@ -1,0 +1,299 @@
+#include "video_file.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+
+#include "session.h"
+#include "sound.h"
+
+namespace host {
+
+namespace {
+
+constexpr int SoundRate = SoundPath::OutputRate;
+
+// What ffmpeg is given per frame: for the .mp4 640 x 400, which it enlarges
+// to 1600 x 1200 (mode 13h pixels arrive doubled, so each becomes exactly
+// 5 x 6); for the .mkv the frames' own 320 x 200.
+constexpr int Mp4InputWidth = 640, Mp4InputHeight = 400;
+constexpr int MkvWidth = 320, MkvHeight = 200;
+
+// H.264 settings, measured on the show: the picture is flat colour with
+// hard edges, and at this quality it comes out at 58 dB PSNR against the
+// exact enlargement, about 2 Mbit/s. The fastest preset with CABAC (which
+// here saves more time writing bits than it costs) keeps the encoder at
+// about 2.5 times real time on two cores.
+constexpr const char* X264Preset = "ultrafast";
+constexpr const char* X264Options = "cabac=1";
+constexpr const char* X264Quality = "16";
+// FFV1 codes a frame in slices, one thread each.
+constexpr const char* Ffv1Slices = "4";
+
+// The first sample of the run's sound that begins at or after time t.
+int64_t FirstSampleFrom(pc::Time t) {
+    return t == 0 ? 0 : pc::CyclesAt(t - 1, SoundRate) + 1;
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Text for an FFMETADATA value: its special characters escaped.
+std::string MetadataText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '=' || c == ';' || c == '#' || c == '\\' || c == '\n') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Makes an empty file from a mkstemps pattern ending in `suffix`; returns
+// its name, or empty with errno set.
+std::string MakeTemporary(const std::string& pattern, int suffix) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemps(name.data(), suffix);
+    if (fd < 0) return {};
+    ::close(fd);
+    return name.data();
+}
+
+} // namespace
+
+std::string VideoFile::FrameRate() {
+    int64_t gcd = std::gcd(pc::TimeUnitsPerSecond, pc::FramePeriod);
+    return std::to_string(pc::TimeUnitsPerSecond / gcd) + "/" +
+           std::to_string(pc::FramePeriod / gcd);
+}
+
+VideoFile::VideoFile(const std::string& path) : path_(path) {
+    size_t dot = path.rfind('.'), slash = path.rfind('/');
+    std::string extension = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                                ? ""
+                                : Lowercase(path.substr(dot));
+    if (extension != ".mp4" && extension != ".mkv")
+        throw StartError{"--video " + path +
+                         ": the name must end in .mp4 (H.264 and AAC, for sharing) or .mkv "
+                         "(lossless FFV1 and FLAC)"};
+    mp4_ = extension == ".mp4";
+    ffmpeg_ = FfmpegProcess::Find();
+    if (ffmpeg_.empty())
+        throw StartError{"--video needs the ffmpeg program, which is not on PATH (on Debian: "
+                         "apt-get install ffmpeg)"};
+
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat info {};
+    if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw StartError{"--video " + path + ": the folder " + dir + " does not exist"};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw StartError{"--video " + path + " is a folder"};
+    std::string base = (slash == std::string::npos ? "" : dir) + "." + name;
+    encoded_ = MakeTemporary(base + ".encoding-XXXXXX" + extension, int(extension.size()));
+    if (encoded_.empty())
+        throw StartError{"--video " + path + ": cannot write in " + dir + " (" +
+                         std::strerror(errno) + ")"};
+    try {
+        encoder_ = std::make_unique<FfmpegProcess>(ffmpeg_, encodeArguments(), 2);
+    } catch (const std::runtime_error& e) {
+        removeTemporaries();
+        throw StartError{e.what()};
+    }
+}
+
+VideoFile::~VideoFile() {
+    encoder_.reset();
+    removeTemporaries();
+}
+
+void VideoFile::removeTemporaries() {
+    if (!encoded_.empty()) unlink(encoded_.c_str());
+    if (!withChapters_.empty()) unlink(withChapters_.c_str());
+    encoded_.clear();
+    withChapters_.clear();
+}
+
+std::vector<std::string> VideoFile::encodeArguments() const {
+    int width = mp4_ ? Mp4InputWidth : MkvWidth, height = mp4_ ? Mp4InputHeight : MkvHeight;
+    // The streams are fully described here, so ffmpeg need not study them.
+    // It opens its inputs one after the other and would otherwise read the
+    // sound far ahead of the frames before it reads any frame.
+    const std::vector<std::string> noStudy = {"-probesize",         "32", "-analyzeduration", "0",
+                                              "-thread_queue_size", "64"};
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+    std::vector<std::string> frames = {
+        "-f",         "rawvideo",    "-pix_fmt",
+        "rgb24",      "-video_size", std::to_string(width) + "x" + std::to_string(height),
+        "-framerate", FrameRate()};
+    std::vector<std::string> sound = {"-f", "s16le", "-ar", std::to_string(SoundRate), "-ac", "1"};
+    for (auto [input, pipe] : {std::pair{&frames, "pipe:3"}, std::pair{&sound, "pipe:4"}}) {
+        args.insert(args.end(), input->begin(), input->end());
+        args.insert(args.end(), noStudy.begin(), noStudy.end());
+        args.insert(args.end(), {"-i", pipe});
+    }
+    args.insert(args.end(), {"-map", "0:v", "-map", "1:a"});
+    std::vector<std::string> codecs;
+    if (mp4_)
+        codecs = {"-vf",          "scale=1600:1200:flags=neighbor,setsar=1",
+                  "-c:v",         "libx264",
+                  "-preset",      X264Preset,
+                  "-tune",        "animation",
+                  "-x264-params", X264Options,
+                  "-crf",         X264Quality,
+                  "-pix_fmt",     "yuv420p",
+                  "-c:a",         "aac",
+                  "-b:a",         "160k",
+                  "-f",           "mp4"};
+    else
+        codecs = {"-vf",      "setsar=5/6", "-c:v", "ffv1", "-level", "3",  "-slices",
+                  Ffv1Slices, "-pix_fmt",   "bgr0", "-c:a", "flac",   "-f", "matroska"};
+    args.insert(args.end(), codecs.begin(), codecs.end());
+    args.push_back(encoded_);
+    return args;
+}
+
+void VideoFile::addFrame(const pc::Machine& machine, int64_t frame) {
+    pc::RenderScreen(machine.vga(), frame, image_);
+    convert(image_);
+    encoder_->write(0, pixels_.data(), pixels_.size());
+    ++frames_;
+}
+
+// The frame as rgb24 at the size ffmpeg takes: pixels doubled or 2 x 2
+// averaged where the frame's own size differs.
+void VideoFile::convert(const pc::RgbImage& image) {
+    int width = mp4_ ? Mp4InputWidth : MkvWidth, height = mp4_ ? Mp4InputHeight : MkvHeight;
+    pixels_.resize(size_t(width) * size_t(height) * 3);
+    uint8_t* out = pixels_.data();
+    if (image.width == width) {
+        for (uint32_t pixel : image.pixels) {
+            *out++ = uint8_t(pixel >> 16);
+            *out++ = uint8_t(pixel >> 8);
+            *out++ = uint8_t(pixel);
+        }
+    } else if (image.width < width) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixel = image.pixels[size_t(y / 2) * size_t(image.width) + size_t(x / 2)];
+                *out++ = uint8_t(pixel >> 16);
+                *out++ = uint8_t(pixel >> 8);
+                *out++ = uint8_t(pixel);
+            }
+    } else {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t* p =
+                    &image.pixels[size_t(y) * 2 * size_t(image.width) + size_t(x) * 2];
+                const uint32_t block[4] = {p[0], p[1], p[image.width], p[image.width + 1]};
+                for (int shift : {16, 8, 0}) {
+                    int sum = 2; // rounds to nearest
+                    for (uint32_t pixel : block) sum += int(pixel >> shift & 0xFF);
+                    *out++ = uint8_t(sum / 4);
+                }
+            }
+    }
+}
+
+void VideoFile::addSound(const int16_t* samples, size_t count) {
+    int64_t skip =
+        std::clamp(FirstSampleFrom(pc::FramePeriod) - samplesSeen_, int64_t(0), int64_t(count));
+    samplesSeen_ += int64_t(count);
+    count -= size_t(skip);
+    encoder_->write(1, samples + skip, count * sizeof(int16_t));
+    samplesWritten_ += int64_t(count);
+}
+
+void VideoFile::addChapter(std::string_view scene) {
+    chapters_.push_back({std::string(scene), frames_});
+}
+
+void VideoFile::finish() {
+    // The sound is made exactly as long as the frames: silence makes up
+    // what the run did not give (the last frame's time, or all of it when
+    // the run had no sound).
+    int64_t wanted =
+        FirstSampleFrom(pc::Time(frames_ + 1) * pc::FramePeriod) - FirstSampleFrom(pc::FramePeriod);
+    if (samplesWritten_ < wanted) {
+        std::vector<int16_t> silence(size_t(wanted - samplesWritten_), 0);
+        encoder_->write(1, silence.data(), silence.size() * sizeof(int16_t));
+    }
+    encoder_->finish();
+    encoder_.reset();
+    addChapters();
+    if (std::rename(withChapters_.c_str(), path_.c_str()) != 0)
+        throw std::runtime_error("cannot put the video in place as " + path_ + ": " +
+                                 std::strerror(errno));
+    withChapters_.clear();
+    removeTemporaries();
+}
+
+// Copies the encoded streams with the chapters and the title into a second
+// file beside the output.
+void VideoFile::addChapters() {
+    char metadataName[] = "/tmp/frostnight-chapters-XXXXXX";
+    int fd = mkstemp(metadataName);
+    if (fd < 0) throw std::runtime_error("cannot write the chapter list in /tmp");
+    std::string metadata = ";FFMETADATA1\ntitle=Frostnight\n";
+    std::string frame = FrameRate();
+    std::string timeBase =
+        frame.substr(frame.find('/') + 1) + "/" + frame.substr(0, frame.find('/'));
+    for (size_t i = 0; i < chapters_.size(); ++i) {
+        int64_t end = i + 1 < chapters_.size() ? chapters_[i + 1].start : frames_;
+        metadata +=
+            "[CHAPTER]\nTIMEBASE=" + timeBase + "\nSTART=" + std::to_string(chapters_[i].start) +
+            "\nEND=" + std::to_string(end) + "\ntitle=" + MetadataText(chapters_[i].scene) + "\n";
+    }
+    bool written = ::write(fd, metadata.data(), metadata.size()) == ssize_t(metadata.size());
+    ::close(fd);
+    std::string extension = path_.substr(path_.rfind('.'));
+    withChapters_ = MakeTemporary(encoded_.substr(0, encoded_.rfind(".encoding-")) +
+                                      ".chapters-XXXXXX" + extension,
+                                  int(extension.size()));
+    if (!written || withChapters_.empty()) {
+        unlink(metadataName);
+        throw std::runtime_error("cannot write the chapters of " + path_);
+    }
+    std::vector<std::string> args = {"-hide_banner",
+                                     "-nostdin",
+                                     "-loglevel",
+                                     "error",
+                                     "-y",
+                                     "-i",
+                                     encoded_,
+                                     "-f",
+                                     "ffmetadata",
+                                     "-i",
+                                     metadataName,
+                                     "-map",
+                                     "0",
+                                     "-map_metadata",
+                                     "1",
+                                     "-map_chapters",
+                                     "1",
+                                     "-c",
+                                     "copy"};
+    std::vector<std::string> format =
+        mp4_ ? std::vector<std::string>{"-movflags", "+faststart", "-f", "mp4"}
+             : std::vector<std::string>{"-f", "matroska"};
+    args.insert(args.end(), format.begin(), format.end());
+    args.push_back(withChapters_);
+    try {
+        FfmpegProcess(ffmpeg_, args, 0).finish();
+    } catch (...) {
+        unlink(metadataName);
+        throw;
+    }
+    unlink(metadataName);
+}
+
+} // namespace host
