@@ -1,0 +1,112 @@
+# A user break of the running program: Ctrl+C typed on its terminal and
+# SIGTERM at the prompt, and in the window (real time) SIGTERM and closing
+# the window while song A plays from the tick. Each ends the program with
+# 130 within 100 ms, leaves the terminal as it was, and leaves the frame
+# log, WAV and VGM files complete up to the break.
+set -u
+program=$1
+close_window="${program%/host/frostnight}/tests/close_window"
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The files of a run broken off: whole lines, WAV sizes that match the
+# file, a VGM whose length field matches and whose stream has its end.
+check_files() {
+    local name=$1
+    [ -f "$work/$name.log" ] || fail "$name: no frame log"
+    if [ -s "$work/$name.log" ]; then # empty at the prompt, where no frame has been shown
+        [ "$(tail -c 1 "$work/$name.log" | od -An -tx1 | tr -d ' ')" = 0a ] || fail "$name: a cut line"
+    fi
+    awk 'NF != 6 {exit 1}' "$work/$name.log" || fail "$name: a frame log line without its six fields"
+    local size
+    size=$(stat -c %s "$work/$name.wav")
+    [ "$(u32 "$work/$name.wav" 4)" -eq $((size - 8)) ] || fail "$name: WAV RIFF size"
+    [ "$(u32 "$work/$name.wav" 40)" -eq $((size - 44)) ] || fail "$name: WAV data size"
+    size=$(stat -c %s "$work/$name.vgm")
+    [ "$(u32 "$work/$name.vgm" 4)" -eq $((size - 4)) ] || fail "$name: VGM length field"
+    local gd3=$((0x14 + $(u32 "$work/$name.vgm" 20)))
+    [ "$(od -An -tx1 -j $((gd3 - 1)) -N1 "$work/$name.vgm" | tr -d ' ')" = 66 ] || fail "$name: VGM end"
+}
+
+wait_for() { # file text
+    for _ in $(seq 300); do
+        grep -q -- "$2" "$1" 2> /dev/null && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+# Ctrl+C typed on the terminal at the prompt (the terminal is a pseudo-
+# terminal made by script(1); its settings are compared before and after).
+mkfifo "$work/keys"
+script -qfec "stty -g > $work/before; $program --headless --frame-log $work/tty.log --wav $work/tty.wav --vgm $work/tty.vgm; echo \$? > $work/code; stty -g > $work/after" /dev/null < "$work/keys" > "$work/tty.out" 2>&1 &
+exec 3> "$work/keys"
+wait_for "$work/tty.out" "Select detail level" || fail "no prompt on the terminal"
+sleep 0.2
+start=$(now_ms)
+printf '\003' >&3
+for _ in $(seq 500); do [ -s "$work/code" ] && break; sleep 0.002; done
+elapsed=$(($(now_ms) - start))
+exec 3>&-
+wait
+[ "$(cat "$work/code")" = 130 ] || fail "Ctrl+C at the prompt: exit code $(cat "$work/code")"
+cmp -s "$work/before" "$work/after" || fail "the terminal settings changed"
+echo "Ctrl+C at the prompt ended the program in $elapsed ms"
+[ "$elapsed" -le 100 ] || fail "Ctrl+C took $elapsed ms"
+check_files tty
+
+# SIGTERM at the prompt, the input a pipe that stays open.
+mkfifo "$work/input"
+"$program" --headless --frame-log "$work/term.log" --wav "$work/term.wav" --vgm "$work/term.vgm" \
+    < "$work/input" > "$work/term.out" 2>&1 &
+pid=$!
+exec 3> "$work/input"
+wait_for "$work/term.out" "Select detail level" || fail "no prompt"
+sleep 0.2
+start=$(now_ms)
+kill -TERM $pid
+wait $pid
+code=$?
+elapsed=$(($(now_ms) - start))
+pid=
+exec 3>&-
+[ $code -eq 130 ] || fail "SIGTERM at the prompt: exit code $code"
+echo "SIGTERM at the prompt ended the program in $elapsed ms"
+[ "$elapsed" -le 100 ] || fail "SIGTERM took $elapsed ms"
+check_files term
+
+# In the window, paced to the wall clock: the snowfall with song A on the
+# tick, ended by SIGTERM and by closing the window.
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$((300 + RANDOM % 100))
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+fi
+export SDL_AUDIODRIVER=dummy
+for how in term close; do
+    "$program" --seed 1 --keys '3@1,enter@2' --frame-log "$work/$how.log" --wav "$work/$how.wav" \
+        --vgm "$work/$how.vgm" > /dev/null 2>&1 &
+    pid=$!
+    wait_for "$work/$how.log" " snowfall " || fail "$how: the snowfall never began"
+    sleep 0.5
+    start=$(now_ms)
+    if [ $how = term ]; then kill -TERM $pid; else "$close_window" Frostnight || fail "could not close"; fi
+    wait $pid
+    code=$?
+    elapsed=$(($(now_ms) - start))
+    pid=
+    [ $code -eq 130 ] || fail "window $how in the snowfall: exit code $code"
+    echo "window $how in the snowfall ended the program in $elapsed ms"
+    [ "$elapsed" -le 100 ] || fail "window $how took $elapsed ms"
+    check_files $how
+done
+echo "user break: all checks passed"
