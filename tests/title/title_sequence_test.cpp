@@ -153,21 +153,15 @@ TEST(TitleSequenceRun, SnowfallGetsThirtyFlakesPerDetailLevel) {
 // The whole program from the prompt: the title markers come in order, and
 // between two of them the scenes wait for exactly the retraces they count
 // (a retrace wait returns when a read of the status port first sees the
-// retrace bit set). A retrace that begins and ends while the timer tick
-// plays song A (interrupts off, the FM chip's pauses taking most of a
-// millisecond) passes unseen, so the frames between the markers may exceed
-// the waits by such retraces, and by no others.
+// retrace bit set). The bit lasts longer than a step of song A in the timer
+// tick, so a retrace that begins inside the tick is still seen: every frame
+// between two markers is a retrace that the scenes waited for.
 struct StopAtScroller {};
 
 class MarkerRecorder : public testing_support::Recorder {
   public:
     int64_t waits = 0;
     std::map<std::string, int64_t> waitsAt;
-    std::vector<int64_t> framesInTick;
-    void onRetrace(pc::Machine& machine, int64_t frame) override {
-        Recorder::onRetrace(machine, frame);
-        if (!machine.interruptsEnabled()) framesInTick.push_back(frame);
-    }
     void onMarker(pc::Machine& machine, std::string_view name) override {
         Recorder::onMarker(machine, name);
         waitsAt[std::string(name)] = waits;
@@ -219,13 +213,10 @@ TEST(TitleSequenceRun, MarkersFollowAtTheScenesDistances) {
           Distance{"moonrise", "lettering", 266}, Distance{"lettering", "sleigh", 9}}) {
         int64_t waited = recorder.waitsAt[d.to] - recorder.waitsAt[d.from];
         int64_t frames = at[d.to] - at[d.from];
-        int64_t inTick = std::count_if(recorder.framesInTick.begin(), recorder.framesInTick.end(),
-                                       [&](int64_t f) { return f > at[d.from] && f <= at[d.to]; });
         SCOPED_TRACE(testing::Message() << d.from << " to " << d.to << ": " << frames << " frames, "
-                                        << waited << " waited, " << inTick << " begun in the tick");
-        EXPECT_NEAR(waited, d.frames, 1);
-        EXPECT_GE(frames, waited);
-        EXPECT_LE(frames, waited + inTick);
+                                        << waited << " waited");
+        EXPECT_EQ(waited, d.frames);
+        EXPECT_EQ(frames, waited);
     }
 }
 
