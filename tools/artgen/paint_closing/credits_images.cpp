@@ -214,7 +214,7 @@ std::vector<Layer> FigureLayers(float wave) {
                  Fur, 1, 0.2f, nullptr, nullptr});
     // The hat flops over to the right and ends in a pompom.
     l.push_back({Polygon({{28, 16}, {32, 6}, {40, 2}, {50, 4}, {58, 9}, {61, 13}, {50, 16}}), Coat,
-                 6, -0.04f, nullptr, nullptr});
+                 6, -0.12f, nullptr, nullptr});
     l.push_back(
         {Capsule({28.5f, 15.5f}, {48.5f, 15.5f}, 3.2f, 3.2f), Fur, 3, 0.05f, furCurls, nullptr});
     l.push_back({Ellipse({61, 13}, 4.2f, 4.2f), Fur, 4, 0.05f, furCurls, nullptr});
@@ -329,9 +329,12 @@ art::Palette CreditsPalette() {
              {60, 52, 40},
              {63, 60, 50},
              {63, 63, 58}});
+    // A deep crimson rather than a bright red: the credits glow toward
+    // bright red, and letters crossing the hat and coat must still stand
+    // out from them.
     SetRamp(
         p, Coat.first, Coat.count,
-        {{6, 0, 6}, {18, 2, 8}, {32, 4, 8}, {46, 8, 8}, {57, 16, 10}, {63, 30, 20}, {63, 46, 38}});
+        {{4, 0, 7}, {11, 1, 10}, {19, 2, 12}, {27, 3, 13}, {35, 4, 12}, {44, 8, 12}, {54, 22, 22}});
     SetRamp(p, Fur.first, Fur.count,
             {{8, 10, 20}, {20, 24, 36}, {34, 38, 48}, {46, 50, 56}, {56, 58, 60}, {63, 63, 58}});
     SetRamp(p, Skin.first, Skin.count,
