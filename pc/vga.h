@@ -31,7 +31,8 @@ class Vga {
     void out(uint16_t port, uint8_t value);
 
     // Retrace k (k = 1, 2, ...) begins at k frame periods after power-on and
-    // lasts two lines; frame k is the picture shown when it begins.
+    // lasts RetraceLength (the vertical blanking); frame k is the picture
+    // shown when it begins.
     static bool InRetrace(Time t) { return t >= FramePeriod && t % FramePeriod < RetraceLength; }
     static Time NextRetraceStart(Time t) { return (t / FramePeriod + 1) * FramePeriod; }
     // The next time after t at which the retrace bit changes.
