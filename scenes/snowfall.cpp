@@ -28,9 +28,9 @@ struct Flake {
 Flake Flakes[MaxFlakes + 1]; // numbered 1 to count
 
 // trunc(10 sin a) in exact arithmetic, with the entries at 30, 90 and 270
-// degrees one step nearer zero: the sway curve as the scene has always
-// drawn it. Products that are an integer but for rounding count as that
-// integer, so the truncation does not depend on the last bit of sin.
+// degrees one step nearer zero, so the sway never reaches 10 columns.
+// Products that are an integer but for rounding count as that integer, so
+// the truncation does not depend on the last bit of sin.
 void BuildSwayTable() {
     for (int a = 0; a < 360; ++a) {
         double v = 10 * std::sin(a * std::numbers::pi / 180);
