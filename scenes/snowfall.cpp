@@ -28,7 +28,8 @@ struct Flake {
 Flake Flakes[MaxFlakes + 1]; // numbered 1 to count
 
 // trunc(10 sin a) in exact arithmetic, with the entries at 30, 90 and 270
-// degrees one step nearer zero, so the sway never reaches 10 columns.
+// degrees one step nearer zero (4, 9 and -9): the sway stays within 9
+// columns and its curve is not quite symmetric.
 // Products that are an integer but for rounding count as that integer, so
 // the truncation does not depend on the last bit of sin.
 void BuildSwayTable() {
