@@ -71,8 +71,8 @@ float Lighting(float nx, float ny, float nz) {
     const float lx = -0.55f, ly = -0.6f, lz = 0.58f;
     float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
     float hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 24.0f);
-    return 0.12f + 0.78f * diffuse + 0.3f * spec;
+    float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 24.0f);
+    return 0.12f + 0.78f * diffuse + 0.3f * specular;
 }
 
 namespace {
