@@ -84,10 +84,21 @@ uint8_t SurfaceIndex(double dx, double dy, double r) {
     return uint8_t((band % 2 ? 128 : 16) + i);
 }
 
+// The sky's bands, softened at each edge by an ordered dither of the two
+// neighbouring bands over a few rows. The dither's cells are SkyCellWidth
+// pixels wide: the sky entries cost two bytes per change, so a few short
+// dashes keep the edges soft for far fewer bytes than single pixels would.
+constexpr double SkySpread = 0.5; // width of each blend, in bands
+constexpr int SkyCellWidth = 3;
+
 void PaintSky(art::IndexedImage& picture) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x)
-            picture.at(x, y) = uint8_t(SkyFirst + std::min(SkySteps - 1, y * SkySteps / 200));
+        for (int x = 0; x < 320; ++x) {
+            double threshold = (bayer[y & 3][(x / SkyCellWidth) & 3] + 0.5) / 16 - 0.5;
+            double band = (y + 0.5) * SkySteps / 200 + threshold * SkySpread;
+            picture.at(x, y) = uint8_t(SkyFirst + std::clamp(int(band), 0, SkySteps - 1));
+        }
 }
 
 void PaintBallSurfaces(art::IndexedImage& picture) {
