@@ -72,7 +72,7 @@ std::string FfmpegProcess::Find() {
 
 FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::string>& args,
                              int inputs)
-    : queued_(size_t(inputs)), sent_(size_t(inputs), 0) {
+    : queues_(size_t(inputs)) {
     // A pipe whose reader has gone must give an error to the writer, not
     // end this program.
     struct sigaction ignore {};
@@ -133,20 +133,22 @@ FfmpegProcess::~FfmpegProcess() {
 }
 
 void FfmpegProcess::write(int input, const void* data, size_t size) {
-    queued_[size_t(input)].append(static_cast<const char*>(data), size);
-    pump(input);
+    Queue& queue = queues_[size_t(input)];
+    queue.pieces.emplace_back(static_cast<const char*>(data), size);
+    queue.bytes += size;
+    pump(input, QueueLimit);
 }
 
 // Writes to every pipe that has something queued, as ffmpeg takes it, until
-// the queue of `input` is empty.
-void FfmpegProcess::pump(int input) {
+// at most `limit` bytes of `input` are left.
+void FfmpegProcess::pump(int input, size_t limit) {
     std::vector<pollfd> waiting;
     std::vector<size_t> which;
-    while (sent_[size_t(input)] < queued_[size_t(input)].size()) {
+    while (queues_[size_t(input)].bytes > limit) {
         waiting.clear();
         which.clear();
         for (size_t i = 0; i < pipes_.size(); ++i)
-            if (sent_[i] < queued_[i].size()) {
+            if (queues_[i].bytes) {
                 waiting.push_back({pipes_[i], POLLOUT, 0});
                 which.push_back(i);
             }
@@ -154,20 +156,26 @@ void FfmpegProcess::pump(int input) {
             if (errno == EINTR) continue;
             throw std::runtime_error(failure("waiting for ffmpeg failed"));
         }
-        for (size_t k = 0; k < waiting.size(); ++k) {
-            if (!waiting[k].revents) continue;
-            size_t i = which[k];
-            ssize_t n =
-                ::write(pipes_[i], queued_[i].data() + sent_[i], queued_[i].size() - sent_[i]);
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            if (n < 0) throw std::runtime_error(failure("ffmpeg stopped reading"));
-            sent_[i] += size_t(n);
-            if (sent_[i] == queued_[i].size()) {
-                queued_[i].clear();
-                sent_[i] = 0;
-            }
+        for (size_t k = 0; k < waiting.size(); ++k)
+            if (waiting[k].revents && !send(queues_[which[k]], pipes_[which[k]]))
+                throw std::runtime_error(failure("ffmpeg stopped reading"));
+    }
+}
+
+// Writes what the pipe takes now; false when its reader has gone.
+bool FfmpegProcess::send(Queue& queue, int fd) {
+    while (queue.bytes) {
+        const std::string& piece = queue.pieces.front();
+        ssize_t n = ::write(fd, piece.data() + queue.sent, piece.size() - queue.sent);
+        if (n < 0) return errno == EAGAIN || errno == EINTR;
+        queue.sent += size_t(n);
+        queue.bytes -= size_t(n);
+        if (queue.sent == piece.size()) {
+            queue.pieces.pop_front();
+            queue.sent = 0;
         }
     }
+    return true;
 }
 
 void FfmpegProcess::closeInputs() {
@@ -184,7 +192,7 @@ int FfmpegProcess::wait() {
 }
 
 void FfmpegProcess::finish() {
-    for (size_t i = 0; i < pipes_.size(); ++i) pump(int(i));
+    for (size_t i = 0; i < pipes_.size(); ++i) pump(int(i), 0);
     closeInputs();
     int status = wait();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)

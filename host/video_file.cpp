@@ -57,13 +57,17 @@ std::string MetadataText(std::string_view text) {
     return out;
 }
 
-// Makes an empty file from a mkstemps pattern ending in `suffix`; returns
-// its name, or empty with errno set.
+// Makes an empty file from a mkstemps pattern ending in `suffix`, with the
+// permissions of an ordinary new file (it becomes the output); returns its
+// name, or empty with errno set.
 std::string MakeTemporary(const std::string& pattern, int suffix) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = mkstemps(name.data(), suffix);
     if (fd < 0) return {};
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     ::close(fd);
     return name.data();
 }
