@@ -16,7 +16,9 @@ using sound_files::VgmWrite;
 
 class VgmFileTest : public ::testing::Test {
   protected:
-    std::string path = ::testing::TempDir() + "/vgm_file_test.vgm";
+    // Per case: CTest runs the cases side by side.
+    std::string path = ::testing::TempDir() + "/vgm_file_test_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".vgm";
     void TearDown() override { std::remove(path.c_str()); }
 
     // Writes (time, reg, value) triples and ends at `end`; returns the file.

@@ -17,7 +17,9 @@ struct Result {
 
 // Writes text as a score file and runs the compiler on it (check only).
 Result Compile(const std::string& name, const std::string& text) {
-    std::string path = testing::TempDir() + name;
+    // Per case: CTest runs the cases side by side.
+    std::string path = testing::TempDir() +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     std::ofstream(path) << text;
     std::string command =
         std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";

@@ -20,24 +20,28 @@ struct Case {
 const Case Cases[] = {
     {"a pattern that uses itself many times",
      "define p\nC4:2 C4:2 C4:2 C4:2 C4:2 C4:2 C4:2 C4:2 p p p p p p p p\nend\np\n",
-     "fuzz.score:6: the score grows beyond"},
+     ":6: the score grows beyond"},
     {"counts nested until the track passes its longest",
      "define a\nz:100\nend\n"
      "define b\na*1000\nend\nb*1000\n",
-     "fuzz.score:9: the score grows beyond"},
+     ":9: the score grows beyond"},
     {"an empty pattern repeated a billion times", "define e\nend\ne*999999999\n",
-     "fuzz.score:5: the score grows beyond"},
-    {"a rest longer than an int", "z:99999999999\n", "fuzz.score:3: the score grows beyond"},
-    {"a note longer than an int", "C4:99999999999\n", "fuzz.score:3: the score grows beyond"},
-    {"a position beyond an int", "@99999999999\n", "fuzz.score:3: position is 0 here"},
+     ":5: the score grows beyond"},
+    {"a rest longer than an int", "z:99999999999\n", ":3: the score grows beyond"},
+    {"a note longer than an int", "C4:99999999999\n", ":3: the score grows beyond"},
+    {"a position beyond an int", "@99999999999\n", ":3: position is 0 here"},
     {"a shift beyond an int", "define p\nC4:2\nend\np+99999999999\n",
-     "fuzz.score:6: 'p+99999999999' shifts by more than 127"},
+     ":6: 'p+99999999999' shifts by more than 127"},
 };
 
 class ScoreLimits : public testing::TestWithParam<Case> {};
 
 TEST_P(ScoreLimits, AreRefusedAtTheirLine) {
-    std::string path = testing::TempDir() + "fuzz.score";
+    // Per case: CTest runs the cases side by side.
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    std::string path = testing::TempDir() + "score_limits_" + name + ".score";
     std::ofstream(path) << "song A\ntrack 1\n" << GetParam().body;
     std::string command =
         std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";
