@@ -20,7 +20,7 @@ constexpr uint16_t SkyClearLast = 38198;
 
 void ShowDayPicture() {
     LoadTargetPalette();
-    for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
+    BlackOutColors(0, 255);
     DecodePicture();
     FadeIn(FadeSteps, 0, 255);
 }
@@ -28,7 +28,7 @@ void ShowDayPicture() {
 // The night picture appears under the palette that nightfall left: only the
 // star colours are blacked out first, the landscape stays dimmed.
 void ShowNightPicture() {
-    for (int i = StarsFirst; i <= StarsLast; ++i) SetColor(uint8_t(i), 0, 0, 0);
+    BlackOutColors(StarsFirst, StarsLast);
     std::memcpy(WorkBuffer, assets::NightPicture, sizeof assets::NightPicture);
     DecodePicture();
     LoadTargetPalette();

@@ -29,10 +29,6 @@ void SetWholePalette(const uint8_t* rgb) {
     for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
 }
 
-void BlackOutPalette() {
-    for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
-}
-
 void ReadTargetPalette() {
     for (int i = 0; i < 256; ++i)
         ReadColor(uint8_t(i), TargetRed[i], TargetGreen[i], TargetBlue[i]);
@@ -49,13 +45,13 @@ void SetStripe(uint8_t entry, uint8_t red, int s, int i, int swing) {
 // cycle position 1, then faded in to that.
 void SetUpCheckerBalls() {
     std::memcpy(WorkBuffer, assets::BallsPicture, sizeof assets::BallsPicture);
-    BlackOutPalette();
+    BlackOutColors(0, 255);
     std::memset(Screen, 0, 64000);
     BuildBallTables();
     SetWholePalette(WorkBuffer);
     AnimateBalls(1);
     ReadTargetPalette();
-    BlackOutPalette();
+    BlackOutColors(0, 255);
     DecodePicture();
     FadeIn(63, 0, 255);
 }

@@ -177,7 +177,7 @@ void ResetSceneVariables() {
 }
 
 void SetUpCredits() {
-    for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
+    BlackOutColors(0, 255);
     std::memset(Screen, 0, 64000);
     std::memcpy(WorkBuffer, assets::CreditsData, sizeof assets::CreditsData);
     LoadCreditsPalette();

@@ -64,10 +64,6 @@ void FadeInMusic() {
     }
 }
 
-void BlackPalette() {
-    for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
-}
-
 // Takes the tile model out of the picture and clears its place, so the
 // model is gone before the picture fades in.
 void CutTile() {
@@ -139,7 +135,7 @@ void CountSongSteps() {
 
 void EqualizerScene() {
     FadeInMusic();
-    BlackPalette();
+    BlackOutColors(0, 255);
     std::memcpy(WorkBuffer, assets::EqualizerPicture, sizeof assets::EqualizerPicture);
     DecodePicture();
     LoadTargetPalette();

@@ -54,10 +54,6 @@ void FadeMusicIn() {
     }
 }
 
-void BlackOutPalette() {
-    for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
-}
-
 // The cells lie side by side in the picture's top-left corner; they move to
 // StagingBuffer and leave black behind.
 void CutOutCells() {
@@ -117,7 +113,7 @@ void TurnSprite(int16_t y, uint8_t& front, uint8_t& cell) {
 
 void SetUpSpriteBounce() {
     FadeMusicIn();
-    BlackOutPalette();
+    BlackOutColors(0, 255);
     std::memcpy(WorkBuffer, assets::SpritePicture, sizeof assets::SpritePicture);
     DecodePicture();
     CutOutCells();

@@ -18,6 +18,10 @@ void SetColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     pc::PortOut(DacData, blue);
 }
 
+void BlackOutColors(uint8_t first, uint8_t last) {
+    for (int i = first; i <= last; ++i) SetColor(uint8_t(i), 0, 0, 0);
+}
+
 void ReadColor(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
     pc::PortOut(DacReadIndex, index);
     red = pc::PortIn(DacData);

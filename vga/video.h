@@ -21,6 +21,8 @@ constexpr uint16_t ScreenCopySize = 40000;
 constexpr uint8_t EscKey = 27;
 
 void SetColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+// Sets entries first to last to black at once, without waiting for a retrace.
+void BlackOutColors(uint8_t first, uint8_t last);
 void ReadColor(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
 void WaitRetrace();
 bool PollEscape();
