@@ -27,6 +27,18 @@ uint32_t ParseSeed(const std::string& text) {
     return value;
 }
 
+constexpr int MaxScale = 8;
+
+int ParseScale(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+        value > MaxScale)
+        throw UsageError{"--scale needs a whole number from 1 to " + std::to_string(MaxScale) +
+                         ", not \"" + text + "\""};
+    return value;
+}
+
 } // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -43,6 +55,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.help = true;
         } else if (arg == "--seed") {
             options.seed = ParseSeed(value());
+        } else if (arg == "--scale") {
+            options.scale = ParseScale(value());
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--no-sound") {
+            options.sound = false;
         } else {
             bool known = false;
             for (const ValueOption& option : ValueOptions)
@@ -88,7 +106,14 @@ std::string HelpText() {
            "                      48 kHz, text-mode frames halved by averaging 2 x 2 pixels.\n"
            "                      Both: one frame per emulated frame (70.086 Hz), a chapter\n"
            "                      per scene\n"
+           "  --scale N           the window's size: N x 320 by N x 240 pixels (1 to 8; 3)\n"
+           "  --fullscreen        start full screen (F11 or Alt+Enter switches)\n"
+           "  --no-sound          play in the window without opening a sound device\n"
            "  --help              this text\n"
+           "\n"
+           "Keys in the window: Ctrl+F5 or F12 writes the frame shown as an indexed PNG in\n"
+           "the current folder (named by date, time and frame number) and prints its path;\n"
+           "Alt+Pause or P pauses and resumes; F11 or Alt+Enter full screen; Esc as on the PC.\n"
            "\n"
            "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"
            "sprite-bounce, checker-balls, equalizer, credits.\n"

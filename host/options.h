@@ -19,6 +19,9 @@ struct Options {
     std::string wav;   // file for the whole run's sound
     std::string vgm;   // file for the chip's register stream
     std::string video; // video file with sound (.mp4 or .mkv)
+    int scale = 3;     // the window is scale x 320 by scale x 240 pixels
+    bool fullscreen = false;
+    bool sound = true; // false: the window opens no audio device
 };
 
 // Thrown for a command line that cannot be run; the program exits with 2.

@@ -159,7 +159,8 @@ int Run(const Options& options) {
     if (options.headless)
         frontEnd = std::make_unique<HeadlessFrontEnd>(machine);
     else
-        frontEnd = std::make_unique<WindowFrontEnd>(machine);
+        frontEnd = std::make_unique<WindowFrontEnd>(
+            machine, WindowSettings{options.scale, options.fullscreen, options.sound});
     session.attach(machine, *frontEnd);
     machine.setObserver(&session);
     // The program starts from a DOS prompt, which shows the command typed.

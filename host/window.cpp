@@ -1,14 +1,34 @@
 #include "window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <stdexcept>
 #include <string>
+
+#include "png_frames.h"
 
 namespace host {
 
 namespace {
 
-constexpr int DefaultWidth = 960, DefaultHeight = 720;
+constexpr double FrameSeconds = double(pc::FramePeriod) / double(pc::TimeUnitsPerSecond);
+// Assumed when the display does not tell its refresh rate.
+constexpr int UsualRefreshRate = 60;
+const std::string Title = "Frostnight";
+const std::string TitleDash = " \xE2\x80\x94 "; // an em dash between spaces
+
+// The display's refresh period in seconds.
+double RefreshPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    int rate =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    return 1.0 / (rate > 0 ? rate : UsualRefreshRate);
+}
 
 // The largest 4:3 rectangle that fits the output, centred.
 SDL_Rect PictureRect(int outputW, int outputH) {
@@ -22,7 +42,8 @@ SDL_Rect PictureRect(int outputW, int outputH) {
 
 } // namespace
 
-WindowFrontEnd::WindowFrontEnd(pc::Machine& machine) : input_(machine) {
+WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings)
+    : input_(machine) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw StartError{std::string("no display for the window (") + SDL_GetError() +
                          "); use --headless to run without one"};
@@ -35,9 +56,12 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine) : input_(machine) {
         throw StartError{"no display for the window (neither X nor Wayland is reachable); use "
                          "--headless to run without one"};
     }
-    window_ = SDL_CreateWindow("Frostnight", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               DefaultWidth, DefaultHeight, SDL_WINDOW_RESIZABLE);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.scale * 320, settings.scale * 240, flags);
+    if (window_)
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         std::string why = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
@@ -46,7 +70,8 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine) : input_(machine) {
     }
     SDL_StartTextInput();
     machine.console().setInput(&input_);
-    audio_ = std::make_unique<WindowAudio>();
+    if (settings.sound) audio_ = std::make_unique<WindowAudio>();
+    refreshPeriod_ = RefreshPeriod(window_);
     startCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -59,13 +84,75 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::present(pc::Machine& machine, int64_t frame) {
+    frame_ = frame;
     handleEvents(machine);
-    pc::RenderScreen(machine.vga(), frame, image_);
-    draw();
-    if (audio_->playing())
+    waitWhilePaused(machine);
+    if (playsSound())
         paceBySound(machine);
     else
         pace(machine);
+    if (!presentNow()) return;
+    pc::RenderScreen(machine.vga(), frame, image_);
+    draw();
+}
+
+// Whether to present the frame just made, now that it is due. A present
+// waits for the display's next refresh. When the next frame will be due
+// before that refresh, this one is left out: the refresh shows the newer
+// frame, and the show never waits for the display for longer than a frame.
+bool WindowFrontEnd::presentNow() const {
+    if (refreshPeriod_ <= FrameSeconds || lastPresent_ == 0) return true;
+    double sinceRefresh =
+        double(SDL_GetPerformanceCounter() - lastPresent_) / double(SDL_GetPerformanceFrequency());
+    double untilRefresh = refreshPeriod_ - std::fmod(sinceRefresh, refreshPeriod_);
+    return untilRefresh <= FrameSeconds;
+}
+
+void WindowFrontEnd::marker(pc::Machine&, std::string_view scene) {
+    title_ = Title + TitleDash + std::string(scene);
+    SDL_SetWindowTitle(window_, (title_ + (paused_ ? " (paused)" : "")).c_str());
+}
+
+void WindowFrontEnd::setPaused(bool paused) {
+    paused_ = paused;
+    if (audio_) audio_->pause(paused);
+    SDL_SetWindowTitle(window_, (title_ + (paused_ ? " (paused)" : "")).c_str());
+}
+
+// Virtual time stands still while the show is paused: the window keeps its
+// picture and answers keys until the show resumes or is broken off.
+void WindowFrontEnd::waitWhilePaused(pc::Machine& machine) {
+    if (!paused_) return;
+    pc::RenderScreen(machine.vga(), frame_, image_);
+    while (paused_ && !machine.breakRequested()) {
+        draw();
+        SDL_WaitEventTimeout(nullptr, 100);
+        handleEvents(machine);
+    }
+}
+
+std::string WindowFrontEnd::ScreenshotName(int64_t frame) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "frostnight-%Y%m%d-%H%M%S", &local);
+    char number[32];
+    std::snprintf(number, sizeof number, "-frame-%06lld.png", static_cast<long long>(frame));
+    return std::string(name) + number;
+}
+
+void WindowFrontEnd::screenshot(const pc::Machine& machine, int64_t frame) {
+    char dir[4096];
+    std::string path =
+        (getcwd(dir, sizeof dir) ? std::string(dir) + "/" : "") + ScreenshotName(frame);
+    try {
+        WriteFramePng(path, machine, frame);
+        std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "frostnight: %s\n", e.what());
+    }
 }
 
 // How long until this frame's sound is heard: the device is playing the
@@ -101,7 +188,7 @@ void WindowFrontEnd::paceBySound(const pc::Machine& machine) {
 }
 
 void WindowFrontEnd::finish(pc::Machine&) {
-    if (!audio_->playing()) return;
+    if (!playsSound()) return;
     int64_t underruns = audio_->counts().underruns;
     if (underruns > 0)
         std::fprintf(stderr, "frostnight: the sound ran short %lld times\n", (long long)underruns);
@@ -158,6 +245,7 @@ void WindowFrontEnd::draw() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+    lastPresent_ = SDL_GetPerformanceCounter();
 }
 
 void WindowFrontEnd::toggleFullscreen() {
@@ -172,8 +260,17 @@ void WindowFrontEnd::handleKey(pc::Machine& machine, const SDL_KeyboardEvent& ke
         toggleFullscreen();
         return;
     }
-    if (code == SDLK_c && (key.keysym.mod & KMOD_CTRL)) {
+    bool ctrl = key.keysym.mod & KMOD_CTRL;
+    if (code == SDLK_c && ctrl) {
         machine.requestBreak();
+        return;
+    }
+    if (code == SDLK_F12 || (code == SDLK_F5 && ctrl)) {
+        screenshot(machine, frame_);
+        return;
+    }
+    if (code == SDLK_PAUSE) {
+        setPaused(!paused_);
         return;
     }
     switch (code) {
@@ -203,8 +300,17 @@ void WindowFrontEnd::handleEvents(pc::Machine& machine) {
             handleKey(machine, event.key);
             break;
         case SDL_TEXTINPUT:
+            // P pauses; it is taken here, where it arrives as a character,
+            // so that it does not also reach the emulated keyboard.
             for (const char* c = event.text.text; *c; ++c)
-                if (*c >= 32 && *c < 127) machine.keyboard().push(uint8_t(*c));
+                if (*c == 'p' || *c == 'P')
+                    setPaused(!paused_);
+                else if (*c >= 32 && *c < 127)
+                    machine.keyboard().push(uint8_t(*c));
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                refreshPeriod_ = RefreshPeriod(window_);
             break;
         default:
             break;

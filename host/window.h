@@ -3,12 +3,19 @@
 // keeps its 4:3 shape (a 320 x 200 pixel is 5:6), centred with black bars,
 // scaled sharply: first by whole numbers with nearest-neighbour, then the
 // small rest with linear filtering.
+//
+// Frames are presented in step with the display's refresh (vsync), so none
+// tears. A display of 70 Hz or more shows every frame; a slower one shows,
+// at each refresh, the newest frame made by then, and the frames between
+// are made but not presented, so the show keeps its speed.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "pc/display.h"
 #include "pc/line_editor.h"
@@ -17,14 +24,25 @@
 
 namespace host {
 
+// How the window opens.
+struct WindowSettings {
+    int scale = 3; // the window is scale x 320 by scale x 240 pixels
+    bool fullscreen = false;
+    bool sound = true; // false: no audio device is opened
+};
+
 class WindowFrontEnd : public FrontEnd {
   public:
     // Throws StartError when no window can be opened.
-    explicit WindowFrontEnd(pc::Machine& machine);
+    explicit WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings = {});
     ~WindowFrontEnd() override;
 
     void present(pc::Machine& machine, int64_t frame) override;
-    bool playsSound() const override { return audio_->playing(); }
+    // The frame as an indexed PNG in the folder the program started in,
+    // named by date, time and frame number; returns its path.
+    static std::string ScreenshotName(int64_t frame);
+    bool playsSound() const override { return audio_ && audio_->playing(); }
+    void marker(pc::Machine& machine, std::string_view scene) override;
     void play(const int16_t* samples, size_t count) override { audio_->push(samples, count); }
     void finish(pc::Machine& machine) override;
 
@@ -48,8 +66,12 @@ class WindowFrontEnd : public FrontEnd {
     void pace(const pc::Machine& machine);
     double soundDelay(const pc::Machine& machine);
     void paceBySound(const pc::Machine& machine);
+    bool presentNow() const;
     void draw();
     void toggleFullscreen();
+    void screenshot(const pc::Machine& machine, int64_t frame);
+    void setPaused(bool paused);
+    void waitWhilePaused(pc::Machine& machine);
 
     pc::KeyboardLineInput input_;
     SDL_Window* window_ = nullptr;
@@ -60,6 +82,11 @@ class WindowFrontEnd : public FrontEnd {
     pc::RgbImage image_;
     uint64_t startCounter_ = 0;
     pc::Time startTime_ = 0;
+    double refreshPeriod_ = 0; // of the display, in seconds
+    uint64_t lastPresent_ = 0; // performance counter when a present returned
+    bool paused_ = false;
+    int64_t frame_ = 0; // the latest frame, for a screenshot while paused
+    std::string title_ = "Frostnight";
     std::unique_ptr<WindowAudio> audio_;
     bool soundSettled_ = false; // the sound has once been TargetDelay ahead
     SoundSync sync_;

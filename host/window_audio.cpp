@@ -82,6 +82,14 @@ void WindowAudio::push(const int16_t* samples, size_t count) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void WindowAudio::pause(bool paused) {
+    if (device_ == 0) return;
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    SDL_LockAudioDevice(device_);
+    counts_.lastCallback = SDL_GetPerformanceCounter();
+    SDL_UnlockAudioDevice(device_);
+}
+
 WindowAudio::Counts WindowAudio::counts() {
     SDL_LockAudioDevice(device_);
     Counts counts = counts_;

@@ -25,6 +25,9 @@ class WindowAudio {
 
     bool playing() const { return device_ != 0; }
     void push(const int16_t* samples, size_t count);
+    // Stops and resumes the device where it is, queue and all. On resuming
+    // the device's clock counts from now, as if no time had passed.
+    void pause(bool paused);
     // What the device has taken: samples of sound, and the times it found
     // the queue short once the sound had begun.
     struct Counts {
