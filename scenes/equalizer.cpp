@@ -56,14 +56,6 @@ uint16_t lastPosition;
 uint16_t changeCount;
 bool escapeFlag;
 
-// The volume comes up over the black screen the previous scene left.
-void FadeInMusic() {
-    for (int volume = 0; volume <= 100; ++volume) {
-        SetMusicVolume(uint8_t(volume));
-        WaitRetrace();
-    }
-}
-
 // Takes the tile model out of the picture and clears its place, so the
 // model is gone before the picture fades in.
 void CutTile() {
@@ -134,7 +126,7 @@ void CountSongSteps() {
 } // namespace
 
 void EqualizerScene() {
-    FadeInMusic();
+    FadeInMusic(); // over the black screen the previous scene left
     BlackOutColors(0, 255);
     std::memcpy(WorkBuffer, assets::EqualizerPicture, sizeof assets::EqualizerPicture);
     DecodePicture();

@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "assets.h"
-#include "music/music.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
@@ -46,13 +45,6 @@ struct PaletteDeltas {
     int16_t blue[256];
 };
 PaletteDeltas MixDelta;
-
-void FadeMusicIn() {
-    for (int v = 0; v <= 100; ++v) {
-        SetMusicVolume(uint8_t(v));
-        WaitRetrace();
-    }
-}
 
 // The cells lie side by side in the picture's top-left corner; they move to
 // StagingBuffer and leave black behind.
@@ -112,7 +104,7 @@ void TurnSprite(int16_t y, uint8_t& front, uint8_t& cell) {
 }
 
 void SetUpSpriteBounce() {
-    FadeMusicIn();
+    FadeInMusic();
     BlackOutColors(0, 255);
     std::memcpy(WorkBuffer, assets::SpritePicture, sizeof assets::SpritePicture);
     DecodePicture();

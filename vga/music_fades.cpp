@@ -1,6 +1,7 @@
 // Picture and music fading out together: the whole palette to black and the
 // music volume from 100 to 0 in the same 101 frames, with the song either
-// stepped here (song B, hook removed) or left to the timer tick (song A).
+// stepped here (song B, hook removed) or left to the timer tick (song A);
+// and the music alone fading back in under song A.
 #include <cmath>
 
 #include "music/music.h"
@@ -55,6 +56,13 @@ void FadeOutWithPolledMusic() {
         ++frame;
         WaitRetraceTicking(frame % FramesPerStep == 0);
         ShowLevel(start, uint8_t(volume));
+    }
+}
+
+void FadeInMusic() {
+    for (int volume = 0; volume <= FullVolume; ++volume) {
+        SetMusicVolume(uint8_t(volume));
+        WaitRetrace();
     }
 }
 

@@ -45,3 +45,6 @@ void FadeOut(int16_t steps, uint8_t first, uint8_t last);
 // Picture and music fading out together over 101 frames.
 void FadeOutWithPolledMusic();
 void FadeOutWithMusic();
+// The music alone fading in from silence, volume 0 to 100 over 101 frames,
+// while the timer tick plays the song.
+void FadeInMusic();
