@@ -15,18 +15,22 @@ namespace closing {
 namespace {
 
 constexpr uint8_t SkyBack = 255;
-constexpr int SkyBands = 7; // entries 1 to 7, darkest at the top
+// The sky above the bars: one entry per band, darkest at the top, each a
+// single step of blue lighter than the one above, so that the bands do
+// not show; the lightest is one step darker than the background.
+constexpr Ramp Sky{88, 14}, Halo{102, 4};
 constexpr Ramp Stars{9, 4}, Moon{13, 12}, Snow{32, 16}, Fir{48, 12}, Wood{60, 10}, Coal{70, 3},
     Carrot{73, 4}, Scarf{77, 6}, Hat{83, 4};
 
 constexpr int BarLeft = 45, BarPitch = 28, BarWidth = 26, BarCount = 6;
 constexpr int TileLeft = 100, TileTop = 100, TileW = 26, TileH = 18;
-constexpr int BarFoot = 144;
+constexpr int BarFoot = 144, SweepTop = 84;
 
 art::Palette EqualizerPalette() {
     art::Palette p{};
-    SetRamp(p, 1, SkyBands, {{1, 1, 7}, {2, 3, 12}, {3, 5, 17}});
-    p[SkyBands + 1] = {7, 9, 24}; // the moon's halo
+    SetRamp(p, Sky.first, Sky.count, {{1, 1, 7}, {2, 3, 11}, {3, 4, 15}, {4, 6, 19}});
+    SetRamp(p, Halo.first, Halo.count,
+            {{2, 3, 12}, {3, 5, 17}, {5, 7, 21}, {7, 9, 24}}); // the moon's halo
     p[SkyBack] = {4, 6, 20};
     SetRamp(p, Stars.first, Stars.count, {{16, 18, 30}, {40, 42, 52}, {63, 63, 63}});
     SetRamp(p, Moon.first, Moon.count,
@@ -53,8 +57,8 @@ art::Palette EqualizerPalette() {
 // The sky: bands getting lighter toward the horizon, stars and the moon.
 void PaintSky(art::IndexedImage& image) {
     for (int y = 0; y < image.height; ++y) {
-        int band = y / 12;
-        uint8_t c = band < SkyBands ? uint8_t(1 + band) : SkyBack;
+        int band = y * Sky.count / SweepTop;
+        uint8_t c = band < Sky.count ? uint8_t(Sky.first + band) : SkyBack;
         for (int x = 0; x < image.width; ++x) image.at(x, y) = c;
     }
     // Stars: a fixed scatter, brighter ones rarer; none near the moon.
@@ -74,11 +78,18 @@ void PaintSky(art::IndexedImage& image) {
                 uint8_t(Stars.first);
         }
     }
-    // A faint halo around the moon: two rings of the lighter sky shades.
+    // A faint halo around the moon: rings of lighter shades toward it, their
+    // edges softened by an ordered dither, drawn where they are lighter than
+    // the sky, so that lower down the outer rings fade into it.
+    const float haloRadii[] = {30, 25, 20.5f, 17};
     for (int y = 0; y < 84; ++y)
-        for (int x = 30; x < 115; ++x) {
-            float d = Length(Vec{float(x) - 72, float(y) - 30});
-            if (d < 27) image.at(x, y) = uint8_t(d < 20 ? SkyBands + 1 : SkyBands);
+        for (int x = 0; x < 145; ++x) {
+            float d = Length(Vec{float(x) - 72, float(y) - 30}) + (Bayer(x, y) - 0.5f) * 2.5f;
+            int ring = int(std::count_if(std::begin(haloRadii), std::end(haloRadii),
+                                         [d](float r) { return d < r; }));
+            uint8_t halo = uint8_t(Halo.first + ring - 1);
+            if (ring > 0 && image.palette[halo].b > image.palette[image.at(x, y)].b)
+                image.at(x, y) = halo;
         }
     std::vector<Layer> moon;
     auto craters = [](Vec p) {
@@ -164,20 +175,41 @@ void PaintTile(art::IndexedImage& image) {
         for (int x = 0; x < TileW; ++x) image.at(TileLeft + x, TileTop + y) = tile.at(x, y);
 }
 
-// The stumps the bars stand on, just below their feet.
+// The stumps the bars stand on, just below their feet: round trunks shaded
+// like the posts above them, flaring into roots at the foot, with shallow
+// bark grooves and snow on top and heaped around them.
 void PaintBarBases(art::IndexedImage& image) {
     std::vector<Layer> l;
     for (int b = 0; b < BarCount; ++b) {
         float cx = float(BarLeft + b * BarPitch) + 13;
         float top = BarFoot + 1;
-        l.push_back(
-            {Polygon({{cx - 10, top}, {cx + 10, top}, {cx + 11, top + 12}, {cx - 11, top + 12}}),
-             Wood, 6, 0.0f, nullptr, nullptr});
-        l.push_back(
-            {Union(Ellipse({cx, top + 1}, 12.5f, 2.6f),
-                   Union(Ellipse({cx - 6, top + 3}, 3, 2.5f), Ellipse({cx + 5, top + 4}, 2.5f, 3))),
-             Snow, 3, 0.15f, nullptr, nullptr});
-        l.push_back({Ellipse({cx, top + 13}, 14, 2.5f), Snow, 2, -0.1f, nullptr, nullptr});
+        Sdf trunk = Polygon({{cx - 9.5f, top},
+                             {cx + 9.5f, top},
+                             {cx + 10, top + 7},
+                             {cx + 11, top + 11},
+                             {cx + 12, top + 13},
+                             {cx - 12, top + 13},
+                             {cx - 11, top + 11},
+                             {cx - 10, top + 7}});
+        Sdf round = Polygon({{cx - 10, -400}, {cx + 10, -400}, {cx + 10, 400}, {cx - 10, 400}});
+        auto bark = [cx, b](Vec p) {
+            float groove = std::sin((p.x - cx) * 1.25f + float(b) * 1.7f);
+            return groove > 0.7f ? -0.22f : 0.0f;
+        };
+        // Roots reach out into the snow on both sides.
+        Sdf roots = Union(Capsule({cx - 9, top + 8}, {cx - 12.5f, top + 12.5f}, 2.2f, 1.2f),
+                          Capsule({cx + 9, top + 8.5f}, {cx + 12.5f, top + 12.5f}, 2, 1.1f));
+        l.push_back({Union(trunk, roots), Wood, 10, 0.05f, bark, round});
+        // Snow on the cut: an even cap (it spans the bar's whole width, where
+        // the bar stands on it) with a lump and a drip that differ per stump.
+        float lump = float(b % 3) * 3 - 3;
+        l.push_back({Union(Ellipse({cx, top + 1}, 12.5f, 2.6f),
+                           Union(Ellipse({cx - 6 + lump, top + 3}, 3, 2.5f),
+                                 Ellipse({cx + 5 - lump * 0.5f, top + 4}, 2.5f, 3))),
+                     Snow, 3, 0.15f, nullptr, nullptr});
+        // Snow heaped around the foot, deeper on the side away from the moon.
+        l.push_back({Union(Ellipse({cx, top + 13}, 15, 2.5f), Ellipse({cx + 6, top + 12.5f}, 6, 2)),
+                     Snow, 2, -0.1f, nullptr, nullptr});
     }
     // Only below the bars' feet: above them the bars need plain sky.
     art::IndexedImage bases = image;
