@@ -1,8 +1,10 @@
 #include "window.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -19,7 +21,14 @@ constexpr double FrameSeconds = double(pc::FramePeriod) / double(pc::TimeUnitsPe
 // Assumed when the display does not tell its refresh rate.
 constexpr int UsualRefreshRate = 60;
 const std::string Title = "Frostnight";
-const std::string TitleDash = " \xE2\x80\x94 "; // an em dash between spaces
+
+// What goes between the demo's name and the scene's: an em dash where the
+// locale's characters are UTF-8. SDL hands the title to X in the locale's
+// encoding, so the locale's character set is taken from the environment.
+std::string TitleDash() {
+    std::setlocale(LC_CTYPE, "");
+    return std::string(nl_langinfo(CODESET)) == "UTF-8" ? " \xE2\x80\x94 " : " - ";
+}
 
 // The display's refresh period in seconds.
 double RefreshPeriod(SDL_Window* window) {
@@ -72,6 +81,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     machine.console().setInput(&input_);
     if (settings.sound) audio_ = std::make_unique<WindowAudio>();
     refreshPeriod_ = RefreshPeriod(window_);
+    titleDash_ = TitleDash();
     startCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -109,7 +119,7 @@ bool WindowFrontEnd::presentNow() const {
 }
 
 void WindowFrontEnd::marker(pc::Machine&, std::string_view scene) {
-    title_ = Title + TitleDash + std::string(scene);
+    title_ = Title + titleDash_ + std::string(scene);
     SDL_SetWindowTitle(window_, (title_ + (paused_ ? " (paused)" : "")).c_str());
 }
 

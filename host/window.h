@@ -87,6 +87,7 @@ class WindowFrontEnd : public FrontEnd {
     bool paused_ = false;
     int64_t frame_ = 0; // the latest frame, for a screenshot while paused
     std::string title_ = "Frostnight";
+    std::string titleDash_;
     std::unique_ptr<WindowAudio> audio_;
     bool soundSettled_ = false; // the sound has once been TargetDelay ahead
     SoundSync sync_;
