@@ -20,7 +20,7 @@ art::IndexedImage PaintLettering(const art::Palette& palette) {
     art::IndexedImage img(LetteringWidth, LetteringHeight, 0);
     img.palette = palette;
     const std::string font = art::FindFont("lobster.otf", "fonts-lobster");
-    const Line lines[] = {{U"Merry Christmas", 30, 3}, {U"& a Happy New Year", 30, 31}};
+    const Line lines[] = {{U"Merry Christmas", 30, 3}, {U"& a Happy New Year", 30, 28}};
     std::vector<double> ink(size_t(LetteringWidth) * LetteringHeight, 0.0);
     std::vector<double> shade(ink.size(), 0.0);
     for (const Line& line : lines) {
