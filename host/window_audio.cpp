@@ -1,5 +1,8 @@
 #include "window_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,17 +19,49 @@ void WarnSilent(const std::string& why) {
     std::fprintf(stderr, "frostnight: no sound device (%s); playing without sound\n", why.c_str());
 }
 
+// Sound libraries under SDL (ALSA's above all) print lines of their own
+// while they look for a device. Standard error is closed to them for that
+// moment, so that a machine without sound gets the one warning line below.
+class StderrHushed {
+  public:
+    StderrHushed() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~StderrHushed() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StderrHushed(const StderrHushed&) = delete;
+    StderrHushed& operator=(const StderrHushed&) = delete;
+
+  private:
+    int saved_;
+};
+
 } // namespace
 
 WindowAudio::WindowAudio() : ring_(RingSamples) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        WarnSilent(SDL_GetError());
+    std::string why = openDevice();
+    if (!why.empty()) {
+        WarnSilent(why);
         return;
     }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+// Opens SDL's sound device with the sound libraries' own messages hushed;
+// says why when there is none.
+std::string WindowAudio::openDevice() {
+    StderrHushed hushed;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     if (std::strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0) {
-        WarnSilent("SDL's dummy driver");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return "SDL's dummy driver";
     }
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -38,11 +73,11 @@ WindowAudio::WindowAudio() : ring_(RingSamples) {
     // SDL converts to whatever the device takes; the sound stays 48 kHz mono here.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device_ == 0) {
-        WarnSilent(SDL_GetError());
+        std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return why;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    return {};
 }
 
 WindowAudio::~WindowAudio() {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -38,6 +39,7 @@ class WindowAudio {
     Counts counts();
 
   private:
+    std::string openDevice();
     static void Fill(void* self, Uint8* stream, int bytes);
 
     SDL_AudioDeviceID device_ = 0;
