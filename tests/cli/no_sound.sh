@@ -1,0 +1,29 @@
+# Without a sound device (SDL's dummy driver, or ALSA with no card) the
+# window plays silently, with exactly one warning line on standard error.
+set -u
+program=$1
+work=$(mktemp -d)
+fail() { echo "FAIL: $*"; exit 1; }
+cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:$((90 + RANDOM % 100))
+    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+fi
+drivers="dummy"
+[ -e /dev/snd ] || drivers="$drivers alsa"
+for driver in $drivers; do
+    SDL_AUDIODRIVER=$driver "$program" --keys '3@10,enter@11' > /dev/null 2> "$work/err.txt" &
+    pid=$!
+    sleep 2
+    kill -TERM $pid
+    wait $pid
+    code=$?
+    [ $code -eq 130 ] || fail "$driver: exit code $code"
+    lines=$(wc -l < "$work/err.txt")
+    [ "$lines" -eq 1 ] || { cat "$work/err.txt"; fail "$driver: $lines lines on standard error"; }
+    grep -q "no sound device" "$work/err.txt" || fail "$driver: the warning is missing"
+done
+echo "no sound: all checks passed"
