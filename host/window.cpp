@@ -52,7 +52,7 @@ SDL_Rect PictureRect(int outputW, int outputH) {
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings)
-    : input_(machine) {
+    : typedInput_(machine), givenInput_(machine) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw StartError{std::string("no display for the window (") + SDL_GetError() +
                          "); use --headless to run without one"};
@@ -78,7 +78,12 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
         throw StartError{"the window cannot be opened (" + why + "); use --headless"};
     }
     SDL_StartTextInput();
-    machine.console().setInput(&input_);
+    // The prompt is answered by typing into the window, or from standard
+    // input when a pipe or file is given (for scripted, comparable runs).
+    if (StandardInputIsGiven())
+        machine.console().setInput(&givenInput_);
+    else
+        machine.console().setInput(&typedInput_);
     if (settings.sound) audio_ = std::make_unique<WindowAudio>();
     refreshPeriod_ = RefreshPeriod(window_);
     titleDash_ = TitleDash();

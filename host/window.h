@@ -20,6 +20,7 @@
 #include "pc/display.h"
 #include "pc/line_editor.h"
 #include "session.h"
+#include "standard_input.h"
 #include "window_audio.h"
 
 namespace host {
@@ -73,7 +74,8 @@ class WindowFrontEnd : public FrontEnd {
     void setPaused(bool paused);
     void waitWhilePaused(pc::Machine& machine);
 
-    pc::KeyboardLineInput input_;
+    pc::KeyboardLineInput typedInput_;
+    StandardInputLines givenInput_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* source_ = nullptr; // the emulated picture at its own size
