@@ -3,17 +3,13 @@
 # few seconds has written exactly the beginning of the headless run's frame
 # log, WAV and VGM.
 set -u
+source "$(dirname "$0")/../support/display.sh"
 program=$1
 work=$(mktemp -d)
 fail() { echo "FAIL: $*"; exit 1; }
-cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+cleanup() { stop_display; rm -rf "$work"; }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:$((90 + RANDOM % 100))
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-fi
+ensure_display
 export SDL_AUDIODRIVER=dummy
 keys='esc@snowfall+1s,esc@scroller+1s'
 printf '2\n' | "$program" --headless --seed 7 --keys "$keys" --frame-log "$work/h.log" \

@@ -1,17 +1,13 @@
 # Without a sound device (SDL's dummy driver, or ALSA with no card) the
 # window plays silently, with exactly one warning line on standard error.
 set -u
+source "$(dirname "$0")/../support/display.sh"
 program=$1
 work=$(mktemp -d)
 fail() { echo "FAIL: $*"; exit 1; }
-cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+cleanup() { stop_display; rm -rf "$work"; }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:$((90 + RANDOM % 100))
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-fi
+ensure_display
 drivers="dummy"
 [ -e /dev/snd ] || drivers="$drivers alsa"
 for driver in $drivers; do

@@ -4,12 +4,13 @@
 # 130 within 100 ms, leaves the terminal as it was, and leaves the frame
 # log, WAV and VGM files complete up to the break.
 set -u
+source "$(dirname "$0")/../support/display.sh"
 program=$1
 close_window="${program%/host/frostnight}/tests/close_window"
 work=$(mktemp -d)
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2> /dev/null
+    stop_display
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -85,12 +86,7 @@ check_files term
 
 # In the window, paced to the wall clock: the snowfall with song A on the
 # tick, ended by SIGTERM and by closing the window.
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:$((300 + RANDOM % 100))
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-fi
+ensure_display
 export SDL_AUDIODRIVER=dummy
 for how in term close; do
     "$program" --seed 1 --keys '3@1,enter@2' --frame-log "$work/$how.log" --wav "$work/$how.wav" \

@@ -1,19 +1,15 @@
 # The window front end under X: the prompt is answered by typing into the
 # window, and closing the window ends the program with 130 at once.
 set -u
+source "$(dirname "$0")/../support/display.sh"
 program=$1
 close_window="${program%/host/frostnight}/tests/close_window"
 work=$(mktemp -d)
 fail() { echo "FAIL: $*"; exit 1; }
-cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+cleanup() { stop_display; rm -rf "$work"; }
 trap cleanup EXIT
 command -v xdotool > /dev/null || fail "xdotool is not installed"
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:$((90 + RANDOM % 100))
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-fi
+ensure_display
 export SDL_AUDIODRIVER=dummy
 
 wait_for_window() {
