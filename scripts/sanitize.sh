@@ -25,14 +25,14 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1
 
-window_tests='^cli\.(window|user_break)$'
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window_tests" ||
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE window ||
     fail "the test suite"
 # The window's system libraries (D-Bus, the GL driver that SDL loads and
 # unloads) keep allocations at exit that are not ours to free; the tests
-# that open the window run with every check but the leak check.
+# that open the window (label "window") run with every check but the leak
+# check.
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
-    -R "$window_tests" || fail "the window tests"
+    -j "$(nproc)" -L window || fail "the window tests"
 
 # The whole show, as the README runs it.
 printf '3\n' | "$build/host/frostnight" --headless --seed 1 --frame-log "$work/show.log" \
