@@ -1,5 +1,6 @@
 #include "video_file.h"
 
+#include <cctype>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ constexpr const char* Ffv1Slices = "4";
 // The first sample of the run's sound that begins at or after time t.
 int64_t FirstSampleFrom(pc::Time t) {
     return t == 0 ? 0 : pc::CyclesAt(t - 1, SoundRate) + 1;
+}
+
+// A path as ffmpeg must read it: always a file, whatever a folder's name
+// looks like (ffmpeg would take "name:" as a protocol).
+std::string FileUrl(const std::string& path) {
+    return "file:" + path;
 }
 
 std::string Lowercase(std::string text) {
@@ -162,7 +169,7 @@ std::vector<std::string> VideoFile::encodeArguments() const {
         codecs = {"-vf",      "setsar=5/6", "-c:v", "ffv1", "-level", "3",  "-slices",
                   Ffv1Slices, "-pix_fmt",   "bgr0", "-c:a", "flac",   "-f", "matroska"};
     args.insert(args.end(), codecs.begin(), codecs.end());
-    args.push_back(encoded_);
+    args.push_back(FileUrl(encoded_));
     return args;
 }
 
@@ -273,11 +280,11 @@ void VideoFile::addChapters() {
                                      "error",
                                      "-y",
                                      "-i",
-                                     encoded_,
+                                     FileUrl(encoded_),
                                      "-f",
                                      "ffmetadata",
                                      "-i",
-                                     metadataName,
+                                     FileUrl(metadataName),
                                      "-map",
                                      "0",
                                      "-map_metadata",
@@ -290,7 +297,7 @@ void VideoFile::addChapters() {
         mp4_ ? std::vector<std::string>{"-movflags", "+faststart", "-f", "mp4"}
              : std::vector<std::string>{"-f", "matroska"};
     args.insert(args.end(), format.begin(), format.end());
-    args.push_back(withChapters_);
+    args.push_back(FileUrl(withChapters_));
     try {
         FfmpegProcess(ffmpeg_, args, 0).finish();
     } catch (...) {
