@@ -101,6 +101,9 @@ WindowFrontEnd::~WindowFrontEnd() {
 void WindowFrontEnd::present(pc::Machine& machine, int64_t frame) {
     frame_ = frame;
     handleEvents(machine);
+    // A break ends the program at the machine's next step: nothing more is
+    // shown or waited for.
+    if (machine.breakRequested()) return;
     waitWhilePaused(machine);
     if (playsSound())
         paceBySound(machine);
@@ -191,7 +194,7 @@ double WindowFrontEnd::soundDelay(const pc::Machine& machine) {
 // long the run. Until the sound has begun it is the wall clock's turn.
 void WindowFrontEnd::paceBySound(const pc::Machine& machine) {
     double delay = soundDelay(machine);
-    while (delay > TargetDelay) {
+    while (delay > TargetDelay && !machine.breakRequested()) {
         soundSettled_ = true;
         SDL_Delay(1);
         delay = soundDelay(machine);
@@ -222,7 +225,7 @@ void WindowFrontEnd::pace(const pc::Machine& machine) {
         startTime_ = machine.now();
         return;
     }
-    while (due > elapsed) {
+    while (due > elapsed && !machine.breakRequested()) {
         SDL_Delay(Uint32(std::max(1.0, (due - elapsed) * 1000.0 - 1.0)));
         elapsed = double(SDL_GetPerformanceCounter() - startCounter_) / frequency;
     }

@@ -31,8 +31,8 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE window ||
 # unloads) keep allocations at exit that are not ours to free; the tests
 # that open the window (label "window") run with every check but the leak
 # check, one at a time, since they measure how fast a break ends the program.
-ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
-    -L window || fail "the window tests"
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 FROSTNIGHT_BREAK_BUDGET_MS=400 \
+    ctest --test-dir "$build" --output-on-failure -L window || fail "the window tests"
 
 # The whole show, as the README runs it.
 printf '3\n' | "$build/host/frostnight" --headless --seed 1 --frame-log "$work/show.log" \

@@ -15,6 +15,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# A break ends the program within 100 ms. A sanitized build runs several
+# times slower and sets its own budget (it is there for findings, not speed).
+budget=${FROSTNIGHT_BREAK_BUDGET_MS:-100}
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -61,7 +64,7 @@ wait
 [ "$(cat "$work/code")" = 130 ] || fail "Ctrl+C at the prompt: exit code $(cat "$work/code")"
 cmp -s "$work/before" "$work/after" || fail "the terminal settings changed"
 echo "Ctrl+C at the prompt ended the program in $elapsed ms"
-[ "$elapsed" -le 100 ] || fail "Ctrl+C took $elapsed ms"
+[ "$elapsed" -le "$budget" ] || fail "Ctrl+C took $elapsed ms"
 check_files tty
 
 # SIGTERM at the prompt, the input a pipe that stays open.
@@ -81,7 +84,7 @@ pid=
 exec 3>&-
 [ $code -eq 130 ] || fail "SIGTERM at the prompt: exit code $code"
 echo "SIGTERM at the prompt ended the program in $elapsed ms"
-[ "$elapsed" -le 100 ] || fail "SIGTERM took $elapsed ms"
+[ "$elapsed" -le "$budget" ] || fail "SIGTERM took $elapsed ms"
 check_files term
 
 # In the window, paced to the wall clock: the snowfall with song A on the
@@ -102,7 +105,7 @@ for how in term close; do
     pid=
     [ $code -eq 130 ] || fail "window $how in the snowfall: exit code $code"
     echo "window $how in the snowfall ended the program in $elapsed ms"
-    [ "$elapsed" -le 100 ] || fail "window $how took $elapsed ms"
+    [ "$elapsed" -le "$budget" ] || fail "window $how took $elapsed ms"
     check_files $how
 done
 echo "user break: all checks passed"
