@@ -216,6 +216,35 @@ TEST_F(TitleArt, MoonIsGreysWithTransparentLeftColumnAndBottomRow) {
         }
 }
 
+TEST_F(TitleArt, MoonUsesAllFourGreysInCleanAreas) {
+    std::array<int, 6> count{};
+    for (uint8_t v : moon.pixels) ++count[std::min<size_t>(v, 5)];
+    for (int grey = 1; grey <= 4; ++grey) EXPECT_GE(count[size_t(grey)], 20) << "grey " << grey;
+    // A 2 x 2 checker (a b / b a) is the dither noise that shimmers on the
+    // moving disc; the disc is drawn in flat areas without it.
+    for (int y = 0; y + 1 < 44; ++y)
+        for (int x = 0; x + 1 < 52; ++x) {
+            int a = moon.at(x, y), b = moon.at(x + 1, y);
+            EXPECT_FALSE(a != b && moon.at(x, y + 1) == b && moon.at(x + 1, y + 1) == a)
+                << "checker at " << x << "," << y;
+        }
+}
+
+TEST_F(TitleArt, RisenMoonLeavesThreeOrFourRowsOfSkyAboveTheLogo) {
+    // The moon ends with its top left at (80, 6), the logo at (22, 40).
+    int fewest = 1000;
+    for (int x = 0; x < 52; ++x) {
+        int moonBottom = -1, logoTop = -1;
+        for (int y = 0; y < 44; ++y)
+            if (moon.at(x, y) != 0) moonBottom = 6 + y;
+        for (int y = 68; y >= 0; --y)
+            if (logo.at(80 + x - LogoLeft, y) != 0) logoTop = 40 + y;
+        if (moonBottom >= 0 && logoTop >= 0) fewest = std::min(fewest, logoTop - moonBottom - 1);
+    }
+    EXPECT_GE(fewest, 3);
+    EXPECT_LE(fewest, 4);
+}
+
 TEST_F(TitleArt, SleighFramesAreSilhouettesWithAnEmptyLastColumn) {
     for (int f = 0; f < 3; ++f)
         for (int y = 0; y < 7; ++y)
