@@ -245,6 +245,33 @@ TEST_F(TitleArt, RisenMoonLeavesThreeOrFourRowsOfSkyAboveTheLogo) {
     EXPECT_LE(fewest, 4);
 }
 
+// The sleigh frames are hand-pixelled in a text file; the PNG that the
+// program is built from must be that file's picture.
+TEST_F(TitleArt, SleighFramesAreTheirPixelMap) {
+    std::ifstream in(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/sleigh.txt");
+    ASSERT_TRUE(in);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.find_first_not_of("#.") == std::string::npos)
+            rows.push_back(line);
+    ASSERT_EQ(rows.size(), 21u);
+    for (int f = 0; f < 3; ++f)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 47; ++x)
+                ASSERT_EQ(sleigh.at(f * 47 + x, y),
+                          rows[size_t(f * 7 + y)][size_t(x)] == '#' ? 5 : 0)
+                    << "frame " << f << " at " << x << "," << y;
+    // The gallop shows in the legs: from one shown frame to the next (1, 2,
+    // 1, 0, ...) several leg pixels of the two lowest rows change.
+    for (int f : {0, 2}) {
+        int changed = 0;
+        for (int y = 5; y < 7; ++y)
+            for (int x = 0; x < 47; ++x)
+                changed += sleigh.at(f * 47 + x, y) != sleigh.at(47 + x, y);
+        EXPECT_GE(changed, 6) << "frames 1 and " << f;
+    }
+}
+
 TEST_F(TitleArt, SleighFramesAreSilhouettesWithAnEmptyLastColumn) {
     for (int f = 0; f < 3; ++f)
         for (int y = 0; y < 7; ++y)

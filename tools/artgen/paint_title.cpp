@@ -1,8 +1,9 @@
 // Paints the title sequence's art: the day and night pictures of the valley,
 // the logo, the moon, the sleigh frames, the script lettering and the
 // nightfall scene's sky table. Run from the repository root (tools/make-art
-// does); every file is rewritten under assets/title/, or under the title
-// folder of the assets folder given as the argument.
+// does); every picture is rewritten under assets/title/, or under the title
+// folder of the assets folder given as the argument. The hand-made pixel
+// maps in that folder (sleigh.txt) are read, never written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
                            title::PaintNight(dayPicture, title::NightPalette(day)));
         art::SaveAndReport(dir + "logo.png", title::PaintLogo(day));
         art::SaveAndReport(dir + "moon.png", title::PaintMoon(day));
-        art::SaveAndReport(dir + "sleigh.png", title::PaintSleigh(day));
+        art::SaveAndReport(dir + "sleigh.png", title::PaintSleigh(day, dir + "sleigh.txt"));
         art::SaveAndReport(dir + "lettering.png", title::PaintLettering(day));
         // One line per row of the table: the 29 sky entries' red, green, blue.
         WriteTable(dir + "dusk-sky.txt", title::DuskSkyTable(day), 3 * title::SkyCount);

@@ -1,55 +1,52 @@
-// The sleigh silhouette: two reindeer at a gallop drawing a sleigh with its
-// driver and his sack, heading left; three frames of the gallop.
+// The sleigh silhouette: three frames of the gallop, hand-pixelled in
+// assets/title/sleigh.txt and read from there, so that the frames are edited
+// as text and this program only checks and converts them.
+#include <fstream>
+#include <stdexcept>
+
 #include "title.h"
 
 namespace title {
 
 namespace {
 
-// One reindeer, 10 columns: antlers, head and body, then two rows of legs
-// for each frame (stretched out, under the body, gathered).
-const char* const DeerBody[5] = {
-    "x.x.......", ".xx.......", "xxx.....x.", "..xxxxxxx.", "..xxxxxxx.",
-};
-const char* const DeerLegs[3][2] = {
-    {".x.....x..", "x.......x."},
-    {"..x...x...", "..x...x..."},
-    {"...x.xx...", "...xx.x..."},
-};
-
-// The sleigh from column 22: driver with his cap, the sack, the curled
-// runner in front.
-const char* const Sleigh[7] = {
-    "..........##..........", ".........###...##.....", "..##.....##...####....",
-    ".#..#..#############..", ".#...##############...", "..#...############....",
-    "...#################..",
-};
+std::runtime_error MapError(const std::string& path, int line, const std::string& what) {
+    return std::runtime_error(path + ":" + std::to_string(line) + ": " + what);
+}
 
 } // namespace
 
-art::IndexedImage PaintSleigh(const art::Palette& palette) {
+art::IndexedImage PaintSleigh(const art::Palette& palette, const std::string& mapPath) {
+    std::ifstream in(mapPath);
+    if (!in) throw std::runtime_error(mapPath + ": cannot be read");
     art::IndexedImage img(SleighWidth * SleighFrames, SleighHeight, 0);
     img.palette = palette;
-    for (int f = 0; f < SleighFrames; ++f) {
-        auto put = [&](int x, int y) { img.at(f * SleighWidth + x, y) = Silhouette; };
-        for (int deer = 0; deer < 2; ++deer) {
-            int left = deer * 11;
-            // the second reindeer is half a stride behind the first
-            int legs = deer == 0 ? f : 2 - f;
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 10; ++x)
-                    if (DeerBody[y][x] == 'x') put(left + x, y);
-            for (int y = 0; y < 2; ++y)
-                for (int x = 0; x < 10; ++x)
-                    if (DeerLegs[legs][y][x] == 'x') put(left + x, 5 + y);
+    int frame = -1, row = SleighHeight, lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (line.empty() || line.rfind("# ", 0) == 0) continue; // blank or a comment
+        if (line.rfind("frame ", 0) == 0) {
+            if (row != SleighHeight) throw MapError(mapPath, lineNumber, "frame cut short");
+            if (line != "frame " + std::to_string(frame + 1))
+                throw MapError(mapPath, lineNumber, "expected frame " + std::to_string(frame + 1));
+            ++frame, row = 0;
+            continue;
         }
-        // the traces between the animals and to the sleigh
-        put(10, 3);
-        for (int x = 21; x < 24; ++x) put(x, 3);
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 22; ++x)
-                if (Sleigh[y][x] == '#') put(24 + x, y);
+        if (frame < 0 || frame >= SleighFrames || row == SleighHeight)
+            throw MapError(mapPath, lineNumber, "row outside a frame");
+        if (line.size() != size_t(SleighWidth) || line.find_first_not_of("#.") != std::string::npos)
+            throw MapError(mapPath, lineNumber,
+                           "a row is " + std::to_string(SleighWidth) + " of '#' and '.'");
+        // The scene restores the column that the silhouette leaves from its
+        // last column, so that column must stay clear.
+        if (line.back() != '.') throw MapError(mapPath, lineNumber, "last column must be clear");
+        for (int x = 0; x < SleighWidth; ++x)
+            if (line[size_t(x)] == '#') img.at(frame * SleighWidth + x, row) = Silhouette;
+        ++row;
     }
+    if (frame != SleighFrames - 1 || row != SleighHeight)
+        throw std::runtime_error(mapPath + ": needs " + std::to_string(SleighFrames) +
+                                 " frames of " + std::to_string(SleighHeight) + " rows");
     return img;
 }
 

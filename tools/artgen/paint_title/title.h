@@ -81,7 +81,8 @@ art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& p
 
 art::IndexedImage PaintLogo(const art::Palette& palette);
 art::IndexedImage PaintMoon(const art::Palette& palette);
-art::IndexedImage PaintSleigh(const art::Palette& palette);
+// The sleigh's frames from their hand-made pixel map (a text file).
+art::IndexedImage PaintSleigh(const art::Palette& palette, const std::string& mapPath);
 art::IndexedImage PaintLettering(const art::Palette& palette);
 
 // Deterministic noise for the painters (hashes of lattice points, no global
