@@ -2,7 +2,7 @@
 // detail prompt: the lines are echoed on the text screen as DOS does, then
 // read. The answer must be the first token of the first non-blank line,
 // read as a 32-bit integer by the standard library; anything else is an
-// error with a reason.
+// error with a short reason.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<int32_t> expected = token ? Reference(*token) : std::nullopt;
     Require(value == expected);
     Require(value.has_value() == error.empty());
+    // The reason repeats at most the start of the answer.
+    Require(error.size() <=
+            pc::QuotedAnswerLength + std::string_view("\"...\" is not a number").size());
     if (token) Require(pc::ParseIntegerToken(*token).valid == expected.has_value());
     Require(vga.cursorOffset() >= 0 && vga.cursorOffset() < 80 * 25);
     return 0;

@@ -173,6 +173,10 @@ int Run(const Options& options) {
     } catch (const pc::ProgramEnded& end) {
         exitCode = end.exitCode;
     }
+    // The prompt's error is on the emulated screen (and, headless, on
+    // standard output); a window closes with it, so the terminal gets it too.
+    if (exitCode == pc::InputErrorExitCode)
+        std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
     if (exitCode != pc::UserBreakExitCode) machine.showFinalFrame();
     session.finish(machine);
     return exitCode;

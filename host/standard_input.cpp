@@ -1,29 +1,60 @@
 #include "standard_input.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace host {
+
+namespace {
+
+// How long a wait for input goes without looking at the break request: a
+// signal that lands just before a blocking read would otherwise wait for
+// the next byte.
+constexpr int BreakCheckMs = 20;
+
+} // namespace
+
+bool StandardInputLines::fill() {
+    for (;;) {
+        machine_.serviceBreak();
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = ::poll(&input, 1, BreakCheckMs);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        ssize_t n = ::read(STDIN_FILENO, block_, sizeof block_);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        next_ = 0;
+        end_ = size_t(n);
+        return true;
+    }
+}
 
 std::optional<std::string> StandardInputLines::readLine() {
     if (ended_) return std::nullopt;
     std::string line;
+    bool readAny = false;
     for (;;) {
-        char c;
-        ssize_t n = ::read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR) {
-            machine_.serviceBreak();
-            continue;
-        }
-        if (n <= 0) {
+        machine_.serviceBreak();
+        if (next_ == end_ && !fill()) {
             ended_ = true;
-            if (line.empty()) return std::nullopt;
+            if (!readAny) return std::nullopt;
             break;
         }
-        if (c == '\n') break;
-        line += c;
+        readAny = true;
+        const char* start = block_ + next_;
+        const void* newline = std::memchr(start, '\n', end_ - next_);
+        size_t length = newline ? size_t(static_cast<const char*>(newline) - start) : end_ - next_;
+        line.append(start, std::min(length, MaxLineLength - line.size()));
+        next_ += length;
+        if (newline) {
+            ++next_;
+            break;
+        }
     }
     machine_.console().write(line);
     machine_.console().endLine();

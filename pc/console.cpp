@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace pc {
@@ -18,14 +19,32 @@ IntegerToken ParseIntegerToken(std::string_view token) {
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
     if (i == token.size()) return {};
     int64_t value = 0;
+    bool tooLarge = false;
     for (; i < token.size(); ++i) {
         if (token[i] < '0' || token[i] > '9') return {};
-        value = value * 10 + (token[i] - '0');
-        if (value > int64_t(INT32_MAX) + 1) return {};
+        // Once past 32 bits the value stops growing; the rest is only
+        // checked to be digits.
+        if (!tooLarge) value = value * 10 + (token[i] - '0');
+        tooLarge = tooLarge || value > int64_t(INT32_MAX) + 1;
     }
     if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return {};
+    if (tooLarge || value > INT32_MAX || value < INT32_MIN) return {false, 0, true};
     return {true, int32_t(value)};
+}
+
+std::string QuoteAnswer(std::string_view answer) {
+    std::string quoted;
+    for (char c : answer) {
+        auto byte = uint8_t(c);
+        char piece[5] = {char(byte), 0};
+        if (byte < 32 || byte >= 127) std::snprintf(piece, sizeof piece, "\\x%02X", byte);
+        if (quoted.size() + std::strlen(piece) > QuotedAnswerLength) {
+            quoted += "...";
+            break;
+        }
+        quoted += piece;
+    }
+    return "\"" + quoted + "\"";
 }
 
 void Console::put(char c) {
@@ -92,7 +111,7 @@ std::optional<int32_t> Console::readInteger(std::string& error) {
         std::string_view token = std::string_view(*line).substr(start, end - start);
         IntegerToken parsed = ParseIntegerToken(token);
         if (!parsed.valid) {
-            error = "\"" + std::string(token) + "\" is not a number";
+            error = QuoteAnswer(token) + (parsed.tooLarge ? " is too large" : " is not a number");
             return std::nullopt;
         }
         return parsed.value;

@@ -25,10 +25,18 @@ class LineInput {
 struct IntegerToken {
     bool valid = false;
     int32_t value = 0;
+    bool tooLarge = false; // digits only, but beyond 32 bits
 };
 
 // An optionally signed decimal integer that fits in 32 bits, and nothing else.
 IntegerToken ParseIntegerToken(std::string_view token);
+
+// An answer as an error message repeats it: in double quotes, control and
+// non-ASCII bytes written as \xNN, and cut with "..." once the quoted text
+// would pass QuotedAnswerLength characters, so that a huge or binary answer
+// is never echoed back in full.
+std::string QuoteAnswer(std::string_view answer);
+constexpr size_t QuotedAnswerLength = 32;
 
 class Console {
   public:

@@ -188,8 +188,9 @@ int32_t Machine::readInteger() {
     std::optional<int32_t> value = console_.readInteger(error);
     serviceBreak();
     if (value) return *value;
-    console_.writeLine("Error " + std::to_string(InputErrorExitCode) + ": invalid numeric input (" +
-                       error + ").");
+    inputError_ =
+        "Error " + std::to_string(InputErrorExitCode) + ": invalid numeric input (" + error + ").";
+    console_.writeLine(inputError_);
     terminate(InputErrorExitCode);
 }
 

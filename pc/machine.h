@@ -86,6 +86,8 @@ class Machine {
     [[noreturn]] void terminate(int exitCode);
     uint32_t timeOfDay() const;
     int32_t readInteger();
+    // The message of the input error that ended the program, if one did.
+    const std::string& inputError() const { return inputError_; }
     void randomize();
     uint16_t random(uint16_t range);
 
@@ -153,6 +155,7 @@ class Machine {
     Console console_;
     Opl2 opl_;
     std::string debugLine_;
+    std::string inputError_;
     MachineObserver* observer_ = nullptr;
     std::function<void(const PortAccess&)> portTrace_;
     uint32_t startTimeOfDay_ = 0;

@@ -1,0 +1,92 @@
+# Answers at the prompt from standard input, however long or strange: each
+# bad answer ends with 106, the message (on standard output, and on standard
+# error after "frostnight: ") repeats only the start of the answer with its
+# control bytes escaped, and a line counts only its first 127 characters.
+# A flood of input (empty lines, an endless line of zero bytes) keeps the
+# memory bounded and still ends with 130 within 100 ms of SIGINT.
+set -u
+program=$1
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+budget=${FROSTNIGHT_BREAK_BUDGET_MS:-100}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits up to 5 s for the background program to end, then kills it; the
+# exit code is the program's (137 when it had to be killed).
+wait_ended() {
+    for _ in $(seq 500); do kill -0 "$pid" 2> /dev/null || break; sleep 0.01; done
+    kill -KILL "$pid" 2> /dev/null
+    wait "$pid"
+}
+
+# The inputs of the cases.
+letters() { printf 'abc\n'; }
+too_large() { printf '99999999999\n'; }
+too_small() { printf -- '-2147483649\n'; }
+control_bytes() { printf '\001\033[2J\n'; }
+blank_lines_first() { printf '\n \n\t\nx7\n'; }
+huge_line() { head -c 100000000 /dev/zero | tr '\0' 7; }
+cut_at_127() { printf '%127s3\nno\n' ''; } # the 3 is the 128th character
+binary_line() { printf 'z'; head -c 100000 /dev/urandom | tr -d '\n\t\r '; echo; }
+
+# Each case: the input and the text the message must hold (a fixed string).
+cases=(
+    'letters|("abc" is not a number).'
+    'too_large|("99999999999" is too large).'
+    'too_small|("-2147483649" is too large).'
+    'control_bytes|("\x01\x1B[2J" is not a number).'
+    'blank_lines_first|("x7" is not a number).'
+    'huge_line|("77777777777777777777777777777777..." is too large).'
+    'cut_at_127|("no" is not a number).'
+    'binary_line|("z'
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r name message <<< "$case"
+    "$name" | "$program" --headless > "$work/out" 2> "$work/err"
+    code=${PIPESTATUS[1]}
+    [ "$code" -eq 106 ] || fail "$name: exit code $code"
+    grep -qF -- "Error 106: invalid numeric input $message" "$work/out" ||
+        fail "$name: standard output has: $(tail -n 1 "$work/out" | head -c 200)"
+    grep -qF -- "frostnight: Error 106: invalid numeric input $message" "$work/err" ||
+        fail "$name: standard error has: $(head -c 200 "$work/err")"
+    # The prompt's seven lines and one line of error: nothing of a huge answer.
+    [ "$(stat -c %s "$work/out")" -lt 1000 ] || fail "$name: $(stat -c %s "$work/out") bytes echoed"
+    echo "$name: $(tail -n 1 "$work/out" | head -c 120)"
+done
+
+# The memory of a process (its peak resident size, in kB).
+peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+
+# A quiet prompt for comparison: its input a pipe that stays open.
+mkfifo "$work/quiet"
+"$program" --headless < "$work/quiet" > /dev/null 2>&1 &
+pid=$!
+exec 3> "$work/quiet"
+sleep 0.5
+quiet=$(peak_kb $pid)
+kill -INT $pid
+wait_ended
+pid=
+exec 3>&-
+
+for flood in "yes ''" "cat /dev/zero"; do
+    bash -c "exec $flood" 2> /dev/null | "$program" --headless > /dev/null 2>&1 &
+    pid=$!
+    sleep 1
+    peak=$(peak_kb $pid)
+    start=$(now_ms)
+    kill -INT $pid
+    wait_ended
+    code=$?
+    elapsed=$(($(now_ms) - start))
+    pid=
+    [ $code -eq 130 ] || fail "$flood: exit code $code after SIGINT"
+    echo "$flood: SIGINT ended the program in $elapsed ms, peak memory $peak kB (quiet $quiet kB)"
+    [ "$elapsed" -le "$budget" ] || fail "$flood: SIGINT took $elapsed ms"
+    [ "$peak" -le $((quiet + 32768)) ] || fail "$flood: the memory grew to $peak kB"
+done
+echo "prompt input: all checks passed"
