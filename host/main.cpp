@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
             std::fputs(host::HelpText().c_str(), stdout);
             return 0;
         }
+        if (options.version) {
+            std::fputs(host::VersionText().c_str(), stdout);
+            return 0;
+        }
         return host::Run(options);
     } catch (const host::UsageError& e) {
         std::fprintf(stderr, "frostnight: %s\n", e.message.c_str());

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <charconv>
+#include <optional>
 
 namespace host {
 
@@ -27,16 +28,27 @@ uint32_t ParseSeed(const std::string& text) {
     return value;
 }
 
-constexpr int MaxScale = 8;
-
-int ParseScale(const std::string& text) {
+// A whole number from low to high for the option name.
+int ParseInRange(const std::string& name, const std::string& text, int low, int high) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-        value > MaxScale)
-        throw UsageError{"--scale needs a whole number from 1 to " + std::to_string(MaxScale) +
-                         ", not \"" + text + "\""};
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
+        throw UsageError{name + " needs a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\""};
     return value;
+}
+
+// One argument split as --name=value (value present) or --name / -h.
+struct Argument {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+Argument Split(const std::string& arg) {
+    size_t equals = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || equals == std::string::npos) return {arg, std::nullopt};
+    return {arg.substr(0, equals), arg.substr(equals + 1)};
 }
 
 } // namespace
@@ -44,31 +56,45 @@ int ParseScale(const std::string& text) {
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+        const Argument arg = Split(args[i]);
+        auto value = [&]() -> std::string {
+            if (arg.value) return *arg.value;
+            if (i + 1 >= args.size()) throw UsageError{arg.name + " needs a value"};
             return args[++i];
         };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--seed") {
+        // A switch given a value (--headless=1) is a mistake worth naming.
+        auto flag = [&](bool& field) {
+            if (arg.value) throw UsageError{arg.name + " takes no value"};
+            field = true;
+        };
+        if (arg.name == "--headless") {
+            flag(options.headless);
+        } else if (arg.name == "--help" || arg.name == "-h") {
+            flag(options.help);
+        } else if (arg.name == "--version") {
+            flag(options.version);
+        } else if (arg.name == "--seed") {
             options.seed = ParseSeed(value());
-        } else if (arg == "--scale") {
-            options.scale = ParseScale(value());
-        } else if (arg == "--fullscreen") {
-            options.fullscreen = true;
-        } else if (arg == "--no-sound") {
+        } else if (arg.name == "--detail") {
+            options.detail = ParseInRange("--detail", value(), 1, 5);
+        } else if (arg.name == "--scale") {
+            options.scale = ParseInRange("--scale", value(), 1, MaxScale);
+        } else if (arg.name == "--integer-scale") {
+            flag(options.integerScale);
+        } else if (arg.name == "--fullscreen") {
+            flag(options.fullscreen);
+        } else if (arg.name == "--no-sound") {
+            bool noSound = false;
+            flag(noSound);
             options.sound = false;
         } else {
             bool known = false;
             for (const ValueOption& option : ValueOptions)
-                if (arg == option.name) {
+                if (arg.name == option.name) {
                     options.*option.field = value();
                     known = true;
                 }
-            if (!known) throw UsageError{"unknown option \"" + arg + "\" (see --help)"};
+            if (!known) throw UsageError{"unknown option \"" + arg.name + "\" (see --help)"};
         }
     }
     if (options.pngDir.empty() != options.pngFrames.empty())
@@ -76,49 +102,64 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
+std::string VersionText() {
+    return "frostnight " FROSTNIGHT_VERSION "\n";
+}
+
 std::string HelpText() {
     return "Usage: frostnight [OPTIONS]\n"
            "Frostnight, a Christmas demo for a VGA PC with FM music. Without options it\n"
            "plays in a window with sound; the detail level is asked for at the start.\n"
+           "An option's value follows it (--seed 7) or is joined by = (--seed=7).\n"
            "\n"
-           "  --headless          no window and no sound device; runs as fast as the machine\n"
-           "                      allows; the prompt goes to standard output and the answer\n"
-           "                      is read from standard input\n"
-           "  --seed N            seed the random generator with N instead of the time of day\n"
-           "  --keys SCRIPT       scripted key presses, comma-separated KEY@WHEN; KEY is esc,\n"
-           "                      enter, space or one character; WHEN is a frame number or\n"
-           "                      SCENE+Ns / SCENE+Nf (N seconds or frames after a scene starts)\n"
-           "                      (without --keys a headless run presses Esc in the scroller\n"
-           "                      once its whole message has scrolled past, so the show ends\n"
-           "                      by itself)\n"
-           "  --frame-log FILE    one line per shown frame: number, virtual time in us, mode,\n"
-           "                      scene, CRC-32 of screen and palette (text: of the character\n"
-           "                      buffer, and CRTC register 9)\n"
-           "  --png DIR           write the frames listed by --png-frames as DIR/frame-NNNNNN.png\n"
+           "  --detail N          answer the prompt with detail level N (1 to 5)\n"
+           "  --headless          no window and no sound device; runs as fast as the\n"
+           "                      machine allows; the prompt goes to standard output and\n"
+           "                      the answer is read from standard input\n"
+           "  --seed N            seed the random generator with N instead of the time\n"
+           "  --keys SCRIPT       scripted key presses, comma-separated KEY@WHEN; KEY is\n"
+           "                      esc, enter, space or one character; WHEN is a frame\n"
+           "                      number or SCENE+Ns / SCENE+Nf (N seconds or frames\n"
+           "                      after a scene starts). Without --keys a headless run\n"
+           "                      presses Esc in the scroller once its whole message has\n"
+           "                      scrolled past, so the show ends by itself\n"
+           "  --frame-log FILE    one line per shown frame: number, virtual time in us,\n"
+           "                      mode, scene, CRC-32 of screen and palette (text: of the\n"
+           "                      character buffer, and CRTC register 9)\n"
+           "  --png DIR           write the frames chosen by --png-frames as indexed PNGs,\n"
+           "                      DIR/frame-NNNNNN.png\n"
            "  --png-frames LIST   frame numbers and ranges a-b, comma-separated, or all\n"
-           "  --wav FILE          the whole run's sound as a WAV file: 16-bit PCM, mono, 48 kHz\n"
+           "  --wav FILE          the whole run's sound as WAV: 16-bit PCM, mono, 48 kHz\n"
            "  --vgm FILE          the FM chip's register stream as a VGM file (YM3812)\n"
-           "  --video FILE        the run as a video with sound, made by ffmpeg; headless as\n"
-           "                      fast as it goes, in the window what is watched. By the name:\n"
-           "                      .mp4 for sharing: 1600 x 1200 (each pixel 5 x 6, text-mode\n"
-           "                      pixels 2.5 x 3), H.264 yuv420p, AAC 48 kHz; .mkv the exact\n"
-           "                      master: 320 x 200 FFV1, sample aspect 5:6 (shown 4:3), FLAC\n"
-           "                      48 kHz, text-mode frames halved by averaging 2 x 2 pixels.\n"
-           "                      Both: one frame per emulated frame (70.086 Hz), a chapter\n"
-           "                      per scene\n"
-           "  --scale N           the window's size: N x 320 by N x 240 pixels (1 to 8; 3)\n"
+           "  --video FILE        the run as a video with sound, made by ffmpeg; headless\n"
+           "                      as fast as it goes, in the window what is watched.\n"
+           "                      .mp4 for sharing: 1600 x 1200 (each pixel 5 x 6), H.264\n"
+           "                      yuv420p BT.709, AAC 48 kHz; .mkv the exact master:\n"
+           "                      320 x 200 FFV1, sample aspect 5:6 (shown 4:3), FLAC\n"
+           "                      48 kHz, text-mode frames halved by averaging 2 x 2\n"
+           "                      pixels. Both: one frame per emulated frame (70.086 Hz),\n"
+           "                      a chapter per scene\n"
+           "  --scale N           the window's size: N x 320 by N x 240 pixels (1 to 16;\n"
+           "                      by default the largest that fits the desktop, and\n"
+           "                      never larger than that)\n"
+           "  --integer-scale     enlarge the picture by whole numbers only (black borders\n"
+           "                      instead of a smoothed rest)\n"
            "  --fullscreen        start full screen (F11 or Alt+Enter switches)\n"
            "  --no-sound          play in the window without opening a sound device\n"
-           "  --help              this text\n"
+           "  -h, --help          this text\n"
+           "  --version           the program's version\n"
            "\n"
-           "Keys in the window: Ctrl+F5 or F12 writes the frame shown as an indexed PNG in\n"
-           "the current folder (named by date, time and frame number) and prints its path;\n"
-           "Alt+Pause or P pauses and resumes; F11 or Alt+Enter full screen; Esc as on the PC.\n"
+           "Keys in the window: Ctrl+F5 or F12 writes the frame shown as an indexed PNG\n"
+           "in the current folder (named by date, time and frame number) and prints its\n"
+           "path; Alt+Pause or P pauses and resumes; keypad + and - or Ctrl+Up and\n"
+           "Ctrl+Down change the volume, M mutes; F11 or Alt+Enter full screen; Esc as\n"
+           "on the PC.\n"
            "\n"
            "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"
            "sprite-bounce, checker-balls, equalizer, credits.\n"
-           "Exit codes: 0 at the end of the show, 106 for an answer that is not a number,\n"
-           "2 for a bad command line, 130 when the show is broken off.\n";
+           "Exit codes: 0 at the end of the show; 1 when an output could not be written\n"
+           "whole after the show; 2 for a bad command line or a run that cannot start;\n"
+           "106 for an answer that is not a number; 130 when the show is broken off.\n";
 }
 
 } // namespace host

@@ -11,6 +11,8 @@ namespace host {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
+    std::optional<int> detail; // the prompt's answer, given in advance
     std::optional<uint32_t> seed;
     std::string keys;     // the key script as given
     std::string frameLog; // file for one line per presented frame
@@ -19,7 +21,8 @@ struct Options {
     std::string wav;   // file for the whole run's sound
     std::string vgm;   // file for the chip's register stream
     std::string video; // video file with sound (.mp4 or .mkv)
-    int scale = 3;     // the window is scale x 320 by scale x 240 pixels
+    int scale = 0;     // the window is scale x 320 by scale x 240 pixels; 0: fit the desktop
+    bool integerScale = false; // whole-number enlargement only, no smoothed rest
     bool fullscreen = false;
     bool sound = true; // false: the window opens no audio device
 };
@@ -31,7 +34,12 @@ struct UsageError {
 
 Options ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
+// "frostnight VERSION"
+std::string VersionText();
 
 constexpr int UsageExitCode = 2;
+// The largest window scale that --scale takes; the window itself is kept
+// within the desktop.
+constexpr int MaxScale = 16;
 
 } // namespace host

@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "driver/driver.h"
+#include "given_answer.h"
 #include "headless.h"
 #include "signals.h"
 #include "window.h"
@@ -160,7 +161,15 @@ int Run(const Options& options) {
         frontEnd = std::make_unique<HeadlessFrontEnd>(machine);
     else
         frontEnd = std::make_unique<WindowFrontEnd>(
-            machine, WindowSettings{options.scale, options.fullscreen, options.sound});
+            machine,
+            WindowSettings{options.scale, options.integerScale, options.fullscreen, options.sound});
+    // An answer on the command line stands in for whatever input the front
+    // end reads the prompt from.
+    std::optional<GivenAnswer> answer;
+    if (options.detail) {
+        answer.emplace(machine, std::to_string(*options.detail));
+        machine.console().setInput(&*answer);
+    }
     session.attach(machine, *frontEnd);
     machine.setObserver(&session);
     // The program starts from a DOS prompt, which shows the command typed.

@@ -49,6 +49,34 @@ SDL_Rect PictureRect(int outputW, int outputH) {
     return {(outputW - w) / 2, (outputH - h) / 2, w, h};
 }
 
+// The picture enlarged by whole numbers only, centred: the height by the
+// largest factor that fits, the width by the factor that comes nearest to
+// the 4:3 shape (exact where the height's factor is a multiple of 6 in
+// mode 13h, of 3 in text mode).
+SDL_Rect IntegerPictureRect(int outputW, int outputH, int sourceW, int sourceH) {
+    int down = std::max(1, outputH / sourceH);
+    int across = int(std::lround(double(sourceH * down) * 4 / 3 / sourceW));
+    across = std::clamp(across, 1, std::max(1, outputW / sourceW));
+    int w = sourceW * across, h = sourceH * down;
+    return {(outputW - w) / 2, (outputH - h) / 2, w, h};
+}
+
+// The window's scale: the one asked for, or the largest whole number for
+// which the window fits the desktop; one asked for that does not fit is
+// made smaller, with a note.
+int WindowScale(int asked) {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return asked > 0 ? asked : 3;
+    int fits = std::max(1, std::min(desktop.w / 320, desktop.h / 240));
+    if (asked == 0) return fits;
+    if (asked <= fits) return asked;
+    std::fprintf(stderr,
+                 "frostnight: --scale %d does not fit the desktop (%d x %d); the window is "
+                 "scale %d\n",
+                 asked, desktop.w, desktop.h, fits);
+    return fits;
+}
+
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings)
@@ -66,8 +94,9 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
                          "--headless to run without one"};
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int scale = WindowScale(settings.scale);
     window_ = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.scale * 320, settings.scale * 240, flags);
+                               scale * 320, scale * 240, flags);
     if (window_)
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
@@ -87,6 +116,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     if (settings.sound) audio_ = std::make_unique<WindowAudio>();
     refreshPeriod_ = RefreshPeriod(window_);
     titleDash_ = TitleDash();
+    integerScale_ = settings.integerScale;
     startCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -245,6 +275,15 @@ void WindowFrontEnd::draw() {
 
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (integerScale_) {
+        SDL_Rect dest = IntegerPictureRect(outputW, outputH, sourceW_, sourceH_);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, source_, nullptr, &dest);
+        SDL_RenderPresent(renderer_);
+        lastPresent_ = SDL_GetPerformanceCounter();
+        return;
+    }
     SDL_Rect dest = PictureRect(outputW, outputH);
     int w = sourceW_ * std::max(1, dest.w / sourceW_),
         h = sourceH_ * std::max(1, dest.h / sourceH_);
@@ -259,7 +298,6 @@ void WindowFrontEnd::draw() {
     SDL_SetRenderTarget(renderer_, scaled_);
     SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
     SDL_RenderPresent(renderer_);

@@ -27,7 +27,8 @@ namespace host {
 
 // How the window opens.
 struct WindowSettings {
-    int scale = 3; // the window is scale x 320 by scale x 240 pixels
+    int scale = 0; // the window is scale x 320 by scale x 240 pixels; 0: fit the desktop
+    bool integerScale = false; // whole-number factors only, nothing smoothed
     bool fullscreen = false;
     bool sound = true; // false: no audio device is opened
 };
@@ -86,6 +87,7 @@ class WindowFrontEnd : public FrontEnd {
     pc::Time startTime_ = 0;
     double refreshPeriod_ = 0; // of the display, in seconds
     uint64_t lastPresent_ = 0; // performance counter when a present returned
+    bool integerScale_ = false;
     bool paused_ = false;
     int64_t frame_ = 0; // the latest frame, for a screenshot while paused
     std::string title_ = "Frostnight";

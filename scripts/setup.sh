@@ -1,6 +1,7 @@
 # Shared set-up of the README's commands: installs the Debian packages that
 # are missing (as root), or prints the apt-get line to run (otherwise), then
-# configures and builds. Source it with the package list in PACKAGES.
+# configures and builds. Source it with the package list in PACKAGES, and
+# the targets to build in TARGETS (all when unset).
 set -eu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -23,4 +24,4 @@ fi
 
 build=${FROSTNIGHT_BUILD:-$repo/build}
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" ${TARGETS:+--target $TARGETS}
