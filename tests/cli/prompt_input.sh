@@ -15,12 +15,16 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 budget=${FROSTNIGHT_BREAK_BUDGET_MS:-100}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Waits up to 5 s for the background program to end, then kills it; the
-# exit code is the program's (137 when it had to be killed).
+# Waits for the background program to end, killing it after 5 s; the exit
+# code is the program's (137 when it had to be killed). wait returns the
+# moment it ends, so the time measured is the program's, not a polling step's.
 wait_ended() {
-    for _ in $(seq 500); do kill -0 "$pid" 2> /dev/null || break; sleep 0.01; done
-    kill -KILL "$pid" 2> /dev/null
+    (sleep 5; kill -KILL "$pid" 2> /dev/null) &
+    local watchdog=$!
     wait "$pid"
+    local code=$?
+    kill "$watchdog" 2> /dev/null
+    return $code
 }
 
 # The inputs of the cases.
