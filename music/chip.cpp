@@ -33,6 +33,10 @@ constexpr uint8_t SnareOperator = 0x14; // carrier of channel 8
 constexpr uint8_t HiHatOperator = 0x11; // modulator of channel 8
 constexpr uint8_t RhythmRegister = 0xBD;
 constexpr uint8_t CompositeSineRegister = 0x08;
+constexpr uint8_t ReleaseGroup = 0x80;
+constexpr uint8_t FastestRelease = 0x0F;
+constexpr uint8_t KeyOn = 0x20;
+constexpr uint8_t DrumChannelIndex = 7; // channel 8 carries the snare and hi-hat operators
 
 void WriteDrumVoice(uint8_t op, const uint8_t (&voice)[4]) {
     for (int group = 0; group < 4; ++group) OplWrite(OperatorGroups[group] + op, voice[group]);
@@ -40,6 +44,22 @@ void WriteDrumVoice(uint8_t op, const uint8_t (&voice)[4]) {
 
 void Pause(int reads) {
     for (int i = 0; i < reads; ++i) pc::PortIn(IndexPort);
+}
+
+uint8_t WithFastestRelease(uint8_t value) {
+    return uint8_t((value & 0xF0) | FastestRelease);
+}
+
+// Keys a channel off with its phases stopped: a key-on at F-number 0 puts
+// both operators' phase back to 0, where it stays, so what is left of the
+// envelope sounds as no tone while it runs out after the last key-off.
+// Channel 8 (the drums) keeps F-number 0 from the chip's reset, as its
+// F-number register is never written.
+void StopChannel(uint8_t index) {
+    OplWriteChannel(index, 0xB0, 0);
+    if (index != DrumChannelIndex) OplWriteChannel(index, 0xA0, 0);
+    OplWriteChannel(index, 0xB0, KeyOn);
+    OplWriteChannel(index, 0xB0, 0);
 }
 
 } // namespace
@@ -84,7 +104,23 @@ void SetupInstruments() {
     OplWrite(CompositeSineRegister, 0x80);
 }
 
+// A plain key-off leaves the carriers ringing at their slow release for
+// many seconds, under the levels that the next SetupInstruments restores.
+// So every voice the songs sound with gets the fastest release (about 2.6 ms
+// from full level to silence) before its key-off, and its phases stopped.
+// SetupInstruments writes the voices' own releases back; the register state
+// it leaves is the same as after a plain key-off.
 void MusicSilence() {
-    for (uint8_t index = 0; index <= 8; ++index) OplWriteChannel(index, 0xB0, 0);
+    for (int channel = 1; channel <= 6; ++channel) {
+        const MelodicVoice& voice = *ChannelVoices[channel - 1];
+        OplWriteOperators(uint8_t(channel), ReleaseGroup, WithFastestRelease(voice.modulator[3]),
+                          WithFastestRelease(voice.carrier[3]));
+        StopChannel(uint8_t(channel - 1));
+    }
+    OplWriteChannel(6, 0xB0, 0);
+    OplWrite(ReleaseGroup + SnareOperator, WithFastestRelease(SnareVoice[3]));
+    OplWrite(ReleaseGroup + HiHatOperator, WithFastestRelease(HiHatVoice[3]));
     OplWrite(RhythmRegister, 0);
+    StopChannel(DrumChannelIndex);
+    OplWriteChannel(8, 0xB0, 0);
 }

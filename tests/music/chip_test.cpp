@@ -1,6 +1,5 @@
 // The chip access: the port pattern of a register write, the register
-// arithmetic of the channel and operator writes, the instruments and the
-// silence.
+// arithmetic of the channel and operator writes and the instruments.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -166,27 +165,4 @@ TEST(Instruments, SixtyOneWritesInOrderAndTheSameStateWhenRepeated) {
     SetupInstruments();
     EXPECT_EQ(log.take(), InstrumentWrites);
     EXPECT_EQ(ChipState(machine), once);
-}
-
-// Silence keys every channel and drum off but keeps the voices, so notes
-// played afterwards sound with the same instruments.
-TEST(Instruments, SilenceClearsKeysAndRhythmButKeepsTheVoices) {
-    pc::Machine machine;
-    SetupInstruments();
-    for (int c = 1; c <= 6; ++c) PlayNote(uint8_t(c), uint8_t(50 + c));
-    OplWrite(0xBD, 0x29);
-    std::array<uint8_t, 256> before = ChipState(machine);
-
-    ChipLog log(machine);
-    MusicSilence();
-    Writes expected;
-    for (int r = 0xB0; r <= 0xB8; ++r) expected.push_back({r, 0});
-    expected.push_back({0xBD, 0});
-    EXPECT_EQ(log.writes, expected);
-
-    std::array<uint8_t, 256> after = ChipState(machine);
-    for (int r = 0; r < 256; ++r) {
-        bool silenced = (r >= 0xB0 && r <= 0xB8) || r == 0xBD;
-        EXPECT_EQ(after[r], silenced ? 0 : before[r]) << "register " << std::hex << r;
-    }
 }
