@@ -28,6 +28,7 @@ constexpr int SilentFrames = 32 * 70; // and 32 s after the music stops
 
 struct RunRecord {
     std::vector<VgmWrite> atPorts; // index then data writes seen on the bus
+    pc::Time silenced = 0;         // when StopMusic was called
     pc::Time stopped = 0;          // when StopMusic returned
     pc::Time end = 0;
 };
@@ -62,6 +63,7 @@ class SessionSound : public ::testing::Test {
         StartSongA();
         HookSongA();
         for (int i = 0; i < PlayFrames; ++i) WaitRetrace();
+        run.silenced = machine.now();
         StopMusic();
         run.stopped = machine.now();
         for (int i = 0; i < SilentFrames; ++i) WaitRetrace();
@@ -84,7 +86,7 @@ TEST_F(SessionSound, TheVgmHoldsTheRegisterStreamOfThePortsWithStepsATickApart) 
     // cycles after its tick.
     std::vector<int64_t> steps;
     for (const VgmWrite& w : vgm.writes)
-        if (w.reg == 0xA0 && w.sample < pc::CyclesAt(run.stopped, VgmRate))
+        if (w.reg == 0xA0 && w.sample < pc::CyclesAt(run.silenced, VgmRate))
             steps.push_back(w.sample);
     ASSERT_GT(steps.size(), 100u);
     double tick = double(pc::TickPeriod) / double(pc::TimeUnitsPerSecond); // 54.925 ms

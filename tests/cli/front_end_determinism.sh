@@ -36,12 +36,12 @@ cmp -s -n "$wav_bytes" <(tail -c +45 "$work/w.wav") <(tail -c +45 "$work/h.wav")
     fail "WAV samples differ"
 
 # VGM: the commands from the data offset up to the window file's end
-# command, less the break's own writes that key every voice off (ten
+# command, less the break's own writes that silence every voice (44
 # writes with their short waits, four bytes each, after a wait of three).
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 data=$(( 0x34 + $(u32 "$work/w.vgm" 52) ))
 gd3=$(u32 "$work/w.vgm" 20)
-commands=$(( 0x14 + gd3 - data - 1 - 43 ))
+commands=$(( 0x14 + gd3 - data - 1 - 3 - 4 * 44 ))
 [ "$commands" -gt 1000 ] || fail "the window's VGM holds only $commands bytes of commands"
 cmp -s -n "$commands" <(tail -c +$((data + 1)) "$work/w.vgm") <(tail -c +$((data + 1)) "$work/h.vgm") ||
     fail "VGM register streams differ"

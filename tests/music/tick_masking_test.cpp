@@ -57,8 +57,9 @@ Received RunTenMinutes(void (*setVolume)(uint8_t)) {
         WaitRetrace();
         setVolume(uint8_t(VolumeOfFrame(frame)));
     }
+    size_t beforeSilence = log.writes.size();
     StopMusic();
-    log.writes.resize(log.writes.size() - 10); // the silence
+    log.writes.resize(beforeSilence);
 
     Received r;
     bool inStep = false;
