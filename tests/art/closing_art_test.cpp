@@ -4,6 +4,8 @@
 // widths, the credits pages, and the text-mode font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -176,6 +178,131 @@ TEST(CreditsFont, GlyphsStayWithinTheirWidths) {
                     EXPECT_LT(x, widths[size_t(g)]) << "glyph " << g << " row " << y;
                 }
         EXPECT_GT(ink, 20) << "glyph " << g;
+    }
+}
+
+TEST(CreditsFont, StripIsTheHandDrawnMapWithOneCapHeight) {
+    // The strip and the widths are made from the text pixel map; a stale
+    // strip would show other letters than the map that people edit.
+    std::ifstream in(Assets + "closing/credits-font.txt");
+    std::vector<std::vector<std::string>> glyphs;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        ASSERT_EQ(line, "glyph " + std::to_string(glyphs.size()));
+        glyphs.emplace_back();
+        for (int r = 0; r < 20 && std::getline(in, line); ++r) glyphs.back().push_back(line);
+        ASSERT_EQ(glyphs.back().size(), 20u) << line;
+    }
+    ASSERT_EQ(glyphs.size(), 29u);
+    art::IndexedImage font = Load("closing/credits-font.png");
+    std::vector<int> widths = CreditsWidths();
+    ASSERT_EQ(widths.size(), 29u);
+    for (int g = 0; g < 29; ++g) {
+        EXPECT_EQ(int(glyphs[size_t(g)][0].size()), widths[size_t(g)]) << "glyph " << g;
+        int firstInk = 20, lastInk = -1;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 15; ++x) {
+                const std::string& row = glyphs[size_t(g)][size_t(y)];
+                bool ink = size_t(x) < row.size() && row[size_t(x)] == '#';
+                EXPECT_EQ(font.at(g * 15 + x, y) != 0, ink)
+                    << "glyph " << g << " at " << x << "," << y;
+                if (ink && y >= 4) firstInk = std::min(firstInk, y), lastInk = y;
+            }
+        // Every capital stands on the same rows; only the ring and the dots
+        // of the last three reach above them.
+        EXPECT_EQ(firstInk, 4) << "glyph " << g;
+        EXPECT_EQ(lastInk, 19) << "glyph " << g;
+        for (int y = 0; y < 4 && g < 26; ++y)
+            EXPECT_EQ(glyphs[size_t(g)][size_t(y)].find('#'), std::string::npos) << "glyph " << g;
+    }
+    // The accented letters are their base letters with marks above.
+    for (auto [accented, base] : {std::pair{26, 0}, {27, 0}, {28, 14}})
+        for (int y = 4; y < 20; ++y)
+            EXPECT_EQ(glyphs[size_t(accented)][size_t(y)], glyphs[size_t(base)][size_t(y)])
+                << "glyph " << accented << " row " << y;
+}
+
+TEST(CreditsFont, CapitalsAreUnbroken) {
+    // A rasterised font loses thin joins (the apex of an A, the spur of a
+    // G, the middle of M and W); drawn by hand, each capital's ink is one
+    // piece, joined side by side, not only at corners. (The accented
+    // letters are their capitals, see above.)
+    art::IndexedImage font = Load("closing/credits-font.png");
+    for (int g = 0; g < 26; ++g) {
+        std::vector<int> seen(15 * 20, 0);
+        int pieces = 0;
+        for (int start = 0; start < 15 * 20; ++start) {
+            if (seen[size_t(start)] || !font.at(g * 15 + start % 15, start / 15)) continue;
+            ++pieces;
+            std::vector<int> todo{start};
+            seen[size_t(start)] = 1;
+            while (!todo.empty()) {
+                int at = todo.back();
+                todo.pop_back();
+                int x = at % 15, y = at / 15;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= 15 || ny >= 20) continue;
+                    if (seen[size_t(ny * 15 + nx)] || !font.at(g * 15 + nx, ny)) continue;
+                    seen[size_t(ny * 15 + nx)] = 1;
+                    todo.push_back(ny * 15 + nx);
+                }
+            }
+        }
+        EXPECT_EQ(pieces, 1) << "glyph " << g;
+    }
+}
+
+// ---- Credits over the picture --------------------------------------------
+
+// The colour that a marked pixel of base colour c shows at the page's full
+// glow, as the scene computes it (level 62, 8.8 deltas toward 63, 10, 10).
+art::Rgb6 FullGlow(const art::Rgb6& c) {
+    auto pull = [](int base, int glow) {
+        int delta = (glow - base) * 256 / 63;
+        return uint8_t(base + ((62 * delta) >> 8));
+    };
+    return {pull(c.r, 63), pull(c.g, 10), pull(c.b, 10)};
+}
+
+// A clearly red colour: hue within 15 degrees of red, and not a near grey.
+bool IsRed(const art::Rgb6& c) {
+    int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    if (hi != c.r || hi - lo < 8) return false;
+    double hue = 60.0 * (int(c.g) - int(c.b)) / (hi - lo); // -60 to 60 around red
+    return std::abs(hue) < 15;
+}
+
+TEST(CreditsPicture, FigureAndCandleAreFreeOfRedUnderTheGlowingLines) {
+    // The lines glow on rows 67 to 130. A letter over a red part of the
+    // picture would vanish: every pixel there must be no red and differ
+    // from the full glow by at least 24 levels (black differs by 65).
+    const int textTop = 67, textBottom = 130;
+    const struct {
+        const char* file;
+        int screenTop; // the screen row of the image's row 0
+        int lowestTop; // the screen row it can sink to (the flame)
+    } pieces[] = {{"candle.png", 73, 73},
+                  {"figure.png", 101, 101},
+                  {"arm.png", 101, 101},
+                  {"flame.png", 48, 48 + 82}};
+    art::IndexedImage swatch = Load("closing/credits-palette.png");
+    for (const auto& piece : pieces) {
+        art::IndexedImage image = Load(std::string("closing/") + piece.file);
+        for (int y = 0; y < image.height; ++y) {
+            if (piece.lowestTop + y < textTop || piece.screenTop + y > textBottom) continue;
+            for (int x = 0; x < image.width; ++x) {
+                uint8_t p = image.at(x, y);
+                if (p == 0) continue;
+                const art::Rgb6& c = swatch.palette[p];
+                art::Rgb6 g = FullGlow(c);
+                int dr = g.r - c.r, dg = g.g - c.g, db = g.b - c.b;
+                ASSERT_FALSE(IsRed(c))
+                    << piece.file << " at " << x << "," << y << " entry " << int(p);
+                ASSERT_GE(dr * dr + dg * dg + db * db, 24 * 24)
+                    << piece.file << " at " << x << "," << y << " entry " << int(p);
+            }
+        }
     }
 }
 

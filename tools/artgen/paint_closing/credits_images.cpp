@@ -14,7 +14,7 @@ namespace closing {
 namespace {
 
 constexpr Ramp Flame{1, 12}, FlameBlue{13, 4}, Wax{20, 16}, Coat{36, 16}, Fur{52, 14}, Skin{66, 10},
-    Sack{76, 14}, Leather{90, 8}, Gold{98, 10}, Green{108, 10}, Halo{118, 4};
+    Sack{76, 14}, Leather{90, 8}, Gold{98, 10}, Wrap{108, 10}, Halo{118, 4};
 
 constexpr int FlameW = 20, FlameH = 25, FlameFrames = 5;
 constexpr int CandleW = 18, CandleH = 127;
@@ -153,7 +153,7 @@ std::vector<Layer> FigureLayers(float wave) {
     l.push_back({Capsule({66, 27}, {58, 24}, 5.5f, 3.2f), Sack, 4, 0.05f, sackFolds, nullptr});
     // A present peeking out of the sack.
     l.push_back(
-        {Polygon({{64, 13}, {78, 10}, {80, 22}, {66, 25}}), Green, 4, 0.1f, nullptr, nullptr});
+        {Polygon({{64, 13}, {78, 10}, {80, 22}, {66, 25}}), Wrap, 4, 0.1f, nullptr, nullptr});
     l.push_back({Polygon({{70, 11.8f}, {72.5f, 11.3f}, {74.5f, 23}, {72, 23.6f}}), Gold, 1.5f, 0.1f,
                  nullptr, nullptr});
     l.push_back({Ellipse({71.5f, 10.5f}, 3.5f, 2), Gold, 2, 0.1f, nullptr, nullptr});
@@ -206,7 +206,7 @@ std::vector<Layer> FigureLayers(float wave) {
                  7, 0.05f, beardCurls, nullptr});
     l.push_back({Union(Ellipse({34, 28}, 5, 2.4f), Ellipse({42, 28}, 5, 2.4f)), Fur, 2.5f, 0.1f,
                  nullptr, nullptr});
-    l.push_back({Ellipse({38, 25.5f}, 2.4f, 2.1f), Coat, 2.4f, 0.38f, nullptr, nullptr});
+    l.push_back({Ellipse({38, 25.5f}, 2.4f, 2.1f), Skin, 2.4f, 0.25f, nullptr, nullptr});
     l.push_back({Union(Ellipse({34.3f, 21.5f}, 1.1f, 1.3f), Ellipse({41.7f, 21.5f}, 1.1f, 1.3f)),
                  Leather, 1, 0.0f, nullptr, nullptr});
     l.push_back({Union(Capsule({32, 18.2f}, {36, 17.6f}, 0.9f, 0.9f),
@@ -312,36 +312,42 @@ void PreviewScene(const std::string& assets, const std::string& previews, int pa
 art::Palette CreditsPalette() {
     art::Palette p{};
     SetRamp(p, Flame.first, Flame.count,
-            {{18, 2, 0},
-             {40, 8, 0},
-             {58, 22, 0},
-             {63, 38, 4},
-             {63, 52, 16},
+            {{16, 7, 0},
+             {34, 17, 0},
+             {50, 32, 4},
+             {60, 45, 10},
+             {63, 54, 20},
              {63, 61, 40},
              {63, 63, 60}});
     SetRamp(p, FlameBlue.first, FlameBlue.count,
             {{2, 4, 18}, {8, 14, 40}, {22, 30, 58}, {40, 44, 60}});
     SetRamp(p, Wax.first, Wax.count,
-            {{8, 4, 8},
-             {22, 12, 14},
-             {38, 26, 22},
+            {{8, 6, 9},
+             {20, 16, 18},
+             {38, 28, 22},
              {52, 40, 30},
              {60, 52, 40},
              {63, 60, 50},
              {63, 63, 58}});
-    // A deep crimson rather than a bright red: the credits glow toward
-    // bright red, and letters crossing the hat and coat must still stand
-    // out from them.
-    SetRamp(
-        p, Coat.first, Coat.count,
-        {{4, 0, 7}, {11, 1, 10}, {19, 2, 12}, {27, 3, 13}, {35, 4, 12}, {44, 8, 12}, {54, 22, 22}});
+    // The old green robe of the winter gift-bringer: the credits glow
+    // toward bright red, and letters crossing the hat, the raised arm and
+    // the shoulders must stand out from them. Shadows blue-green,
+    // highlights yellow-green.
+    SetRamp(p, Coat.first, Coat.count,
+            {{2, 4, 8},
+             {3, 9, 11},
+             {4, 15, 13},
+             {6, 22, 14},
+             {10, 30, 15},
+             {18, 39, 17},
+             {32, 49, 22}});
     SetRamp(p, Fur.first, Fur.count,
             {{8, 10, 20}, {20, 24, 36}, {34, 38, 48}, {46, 50, 56}, {56, 58, 60}, {63, 63, 58}});
     SetRamp(p, Skin.first, Skin.count,
-            {{14, 5, 6}, {32, 15, 12}, {48, 28, 22}, {59, 41, 32}, {63, 52, 43}});
+            {{16, 9, 5}, {32, 18, 12}, {48, 30, 22}, {59, 42, 32}, {63, 52, 43}});
     SetRamp(p, Sack.first, Sack.count,
             {{6, 3, 4},
-             {14, 8, 6},
+             {14, 9, 6},
              {24, 14, 8},
              {34, 22, 11},
              {44, 32, 16},
@@ -350,9 +356,10 @@ art::Palette CreditsPalette() {
     SetRamp(p, Leather.first, Leather.count,
             {{2, 2, 5}, {6, 5, 10}, {11, 10, 16}, {18, 17, 25}, {30, 29, 38}});
     SetRamp(p, Gold.first, Gold.count,
-            {{14, 6, 2}, {30, 18, 4}, {46, 33, 8}, {58, 48, 16}, {63, 60, 36}});
-    SetRamp(p, Green.first, Green.count,
-            {{0, 6, 6}, {2, 15, 10}, {6, 26, 14}, {14, 38, 18}, {28, 50, 24}, {44, 60, 34}});
+            {{14, 8, 2}, {30, 18, 4}, {46, 33, 8}, {58, 48, 16}, {63, 60, 36}});
+    // The present in the sack: an icy blue wrapping under a gold ribbon.
+    SetRamp(p, Wrap.first, Wrap.count,
+            {{2, 3, 12}, {5, 9, 24}, {10, 18, 36}, {18, 30, 48}, {32, 44, 58}, {48, 56, 63}});
     SetRamp(p, Halo.first, Halo.count, {{5, 2, 1}, {9, 4, 1}, {14, 6, 2}, {19, 9, 2}});
     return p;
 }
