@@ -159,6 +159,42 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
     EXPECT_TRUE(greens);
 }
 
+// The cells are painted from the hand-drawn maps: each map letter's ink
+// shows in its own ramp, and the cells step down in size from a monogram
+// that fills the cell inside its border.
+TEST_F(SpritePictureTest, CellsAreTheHandDrawnMonogramsSteppingDown) {
+    std::ifstream in(Middle + "sprite-cells.txt");
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && line.rfind("cell ", 0) != 0) rows.push_back(line);
+    ASSERT_EQ(rows.size(), size_t(5 * CellSize));
+    int previousWidth = CellSize, previousHeight = CellSize;
+    for (int c = 0; c < 5; ++c) {
+        int left = CellSize, right = -1, top = CellSize, bottom = -1;
+        for (int i = 0; i < CellSize; ++i)
+            for (int j = 0; j < CellSize; ++j) {
+                char ink = rows[size_t(c * CellSize + i)][size_t(j)];
+                uint8_t v = picture.at(c * CellSize + j, i);
+                if (ink == 'F') {
+                    EXPECT_TRUE(v >= 1 && v <= 4) << c << ": " << j << "," << i;
+                } else if (ink == 'N') {
+                    EXPECT_TRUE(v >= 5 && v <= 8) << c << ": " << j << "," << i;
+                }
+                if (v == 255) continue;
+                left = std::min(left, j), right = std::max(right, j);
+                top = std::min(top, i), bottom = std::max(bottom, i);
+            }
+        int width = right - left + 1, height = bottom - top + 1;
+        if (c == 0) {
+            EXPECT_EQ(width, CellSize - 4);
+            EXPECT_EQ(height, CellSize - 4);
+        }
+        EXPECT_LT(width, previousWidth) << "cell " << c;
+        EXPECT_LT(height, previousHeight) << "cell " << c;
+        previousWidth = width, previousHeight = height;
+    }
+}
+
 TEST_F(SpritePictureTest, LetteringUsesTheLogoShadesOnBlack) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {

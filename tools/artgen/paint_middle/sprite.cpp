@@ -5,26 +5,28 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "artlib.h"
 #include "middle.h"
-#include "shapes.h"
 
 namespace middle {
 
 namespace {
 
-// Sprite colours 1 to 8: four reds, then four greens, dark to light.
-constexpr std::array<art::Rgb6, 8> SpriteColours = {{{22, 2, 6},
-                                                     {40, 5, 8},
-                                                     {56, 14, 10},
-                                                     {63, 42, 30},
-                                                     {2, 16, 8},
-                                                     {5, 32, 12},
-                                                     {18, 48, 14},
-                                                     {44, 62, 30}}};
+// Sprite colours 1 to 8: four reds, then four greens, dark to light,
+// saturated so that the small monogram reads on the black screen.
+constexpr std::array<art::Rgb6, 8> SpriteColours = {{{24, 0, 4},
+                                                     {44, 2, 6},
+                                                     {61, 8, 6},
+                                                     {63, 40, 26},
+                                                     {0, 18, 6},
+                                                     {2, 36, 8},
+                                                     {10, 54, 10},
+                                                     {38, 63, 22}}};
 
 // The lettering's shades 9 (white) to 16 (darkest), cooler as they darken.
 constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
@@ -71,9 +73,6 @@ art::IndexedImage Swatches(const art::Palette& palette) {
     return image;
 }
 
-// A letter's pixels in its cell, one string per row, '#' for ink.
-using Pattern = std::vector<std::string>;
-
 // One letter of the monogram in a cell: outline in the darkest colour of
 // its ramp, highlight on the upper left edges, shadow on the lower right.
 // `ink` tells whether cell pixel (x, y) belongs to the letter.
@@ -93,57 +92,45 @@ void ShadeLetter(Ink ink, uint8_t darkest, art::IndexedImage& picture, int x0, i
         }
 }
 
-// The largest monogram, drawn from shapes at letter height `size`.
-void PaintLargeMonogram(art::IndexedImage& picture, int cell, double size) {
-    const double scale = size / 18.0;
-    const Point origin{(CellSize - size * 19.5 / 18.0) / 2.0, (CellSize - size) / 2.0};
-    ShapeCanvas f(CellSize, CellSize, scale, origin), n(CellSize, CellSize, scale, origin);
-    f.Rect(0, 0, 4, 18);
-    f.Rect(0, 0, 8.8, 3.6);
-    f.Rect(0, 7.4, 7.6, 10.8);
-    n.Rect(10, 0, 13, 18);
-    n.Rect(16.5, 0, 19.5, 18);
-    n.Polygon({{10, 0}, {14.2, 0}, {19.5, 18}, {15.3, 18}});
-    auto inkOf = [](const ShapeCanvas& c) {
-        return [&c](int x, int y) { return c.Coverage(x, y) >= 0.5; };
+// The five cells as drawn by hand: for each cell 24 rows of 24 characters,
+// 'F' and 'N' for the two letters' ink, '.' for background.
+using CellMap = std::array<std::string, CellSize>;
+
+std::array<CellMap, 5> ReadCells(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + " cannot be read");
+    std::array<CellMap, 5> cells;
+    std::string line;
+    int cell = 0, lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": " + why);
     };
-    ShadeLetter(inkOf(n), 5, picture, cell * CellSize, 0);
-    ShadeLetter(inkOf(f), 1, picture, cell * CellSize, 0);
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#') continue;
+        if (cell == 5 || line != "cell " + std::to_string(cell))
+            fail("expected \"cell " + std::to_string(cell) + "\"");
+        for (std::string& row : cells[size_t(cell)]) {
+            if (!std::getline(in, row)) fail("the cell ends early");
+            ++lineNumber;
+            if (row.size() != size_t(CellSize) || row.find_first_not_of("FN.") != std::string::npos)
+                fail("a row is 24 of F, N and .");
+        }
+        ++cell;
+    }
+    if (cell != 5) throw std::runtime_error(path + ": not five cells");
+    return cells;
 }
 
-// The four smaller monograms are drawn pixel by pixel: at 15 rows and
-// less, shapes lose the N's diagonal.
-const Pattern SmallF[4] = {
-    {"######", "######", "######", "###...", "###...", "###...", "#####.", "#####.", "#####.",
-     "###...", "###...", "###...", "###...", "###...", "###..."},
-    {"#####", "#####", "##...", "##...", "##...", "####.", "####.", "##...", "##...", "##...",
-     "##...", "##..."},
-    {"####", "####", "##..", "##..", "###.", "###.", "##..", "##..", "##..", "##.."},
-    {"####", "##..", "##..", "###.", "##..", "##..", "##..", "##.."}};
-const Pattern SmallN[4] = {
-    {"####..###", "####..###", "####..###", "#####.###", "#####.###", "#####.###", "#####.###",
-     "###.#####", "###.#####", "###.#####", "###.#####", "###..####", "###..####", "###..####",
-     "###..####"},
-    {"####..##", "####..##", "####..##", "####..##", "##.##.##", "##.##.##", "##.##.##", "##.##.##",
-     "##..####", "##..####", "##..####", "##..####"},
-    {"###..##", "###..##", "####.##", "####.##", "####.##", "##.####", "##.####", "##.####",
-     "##..###", "##..###"},
-    {"##..##", "###.##", "###.##", "######", "######", "##.###", "##.###", "##..##"}};
-
-void PaintSmallMonogram(art::IndexedImage& picture, int cell) {
-    const Pattern& f = SmallF[cell - 1];
-    const Pattern& n = SmallN[cell - 1];
-    const int width = int(f[0].size() + 1 + n[0].size()), height = int(f.size());
-    const int x0 = (CellSize - width) / 2, y0 = (CellSize - height) / 2;
-    auto inkOf = [&](const Pattern& p, int left) {
-        return [&p, left, y0](int x, int y) {
-            int px = x - left, py = y - y0;
-            return py >= 0 && py < int(p.size()) && px >= 0 && px < int(p[0].size()) &&
-                   p[size_t(py)][size_t(px)] == '#';
+void PaintMonogram(art::IndexedImage& picture, int cell, const CellMap& map) {
+    auto inkOf = [&map](char letter) {
+        return [&map, letter](int x, int y) {
+            return x >= 0 && y >= 0 && x < CellSize && y < CellSize &&
+                   map[size_t(y)][size_t(x)] == letter;
         };
     };
-    ShadeLetter(inkOf(n, x0 + int(f[0].size()) + 1), 5, picture, cell * CellSize, 0);
-    ShadeLetter(inkOf(f, x0), 1, picture, cell * CellSize, 0);
+    ShadeLetter(inkOf('N'), 5, picture, cell * CellSize, 0);
+    ShadeLetter(inkOf('F'), 1, picture, cell * CellSize, 0);
 }
 
 // The sprite's centre runs along y = 110.5 - (x - 12) / 6; the lettering
@@ -154,11 +141,16 @@ double PathCentre(double x) {
 
 // The eight shades down the height of the lettering, v from 0 (top) to 1:
 // a white top, a chrome gradient to a dark horizon below the middle and a
-// lighter ground under it.
-uint8_t LetteringShade(double v) {
+// lighter ground under it. Where one band meets the next, the ordered
+// dither mixes the two over a band's height, so the edges do not step
+// along the slant.
+uint8_t LetteringShade(double v, int x, int y) {
     static constexpr std::array<uint8_t, 16> Bands = {0, 0, 1, 1, 2, 2, 3, 3,
                                                       4, 6, 5, 4, 3, 3, 4, 5};
-    int band = std::clamp(int(v * Bands.size()), 0, int(Bands.size()) - 1);
+    static constexpr int Bayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.5;
+    int band = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, int(Bands.size()) - 1);
     return uint8_t(FirstShade + Bands[size_t(band)]);
 }
 
@@ -169,25 +161,38 @@ double SampleRows(const art::Coverage& text, int u, double v) {
     return ((1 - f) * text.at(u, v0) + f * text.at(u, v0 + 1)) / 255.0;
 }
 
+// The slanted lettering: a bevelled word with a white top edge, a 1-pixel
+// outline in the darkest shade and a drop shadow to the lower right, so it
+// still reads as a shaded word at the half strength the scene shows it.
 void PaintLettering(art::IndexedImage& picture) {
     const std::string font = art::FindFont("LeagueSpartan-Black.otf", "fonts-league-spartan");
     const art::Coverage text = art::RenderLine(font, 48, U"FROSTNIGHT", 1);
     const int left = (320 - text.width) / 2;
     const double capTop = text.top - 33.5; // rows of the mask above the cap height
-    auto cover = [&](int x, int y) {
-        return SampleRows(text, x - left, y - (PathCentre(x) - text.height / 2.0));
-    };
+    auto row = [&](int x, int y) { return y - (PathCentre(x) - text.height / 2.0); };
+    auto ink = [&](int x, int y) { return SampleRows(text, x - left, row(x, y)) >= 0.5; };
     const int shadowX = 2, shadowY = 2;
+    const uint8_t Outline = FirstShade + 7, Shadow = FirstShade + 6;
     for (int x = 0; x < 320; ++x)
-        for (int y = 24; y < 200; ++y) {
-            double c = cover(x, y);
-            double v = y - (PathCentre(x) - text.height / 2.0);
-            if (c >= 0.5)
-                picture.at(x, y) = LetteringShade((v - capTop) / 34.0);
-            else if (c >= 0.2)
-                picture.at(x, y) = FirstShade + 6;
-            else if (cover(x - shadowX, y - shadowY) >= 0.5)
-                picture.at(x, y) = FirstShade + 7;
+        for (int y = CellSize; y < 200; ++y) {
+            if (ink(x, y)) {
+                // A bevel lit from above: the top edge white, the lower
+                // edge dark.
+                uint8_t shade = LetteringShade((row(x, y) - capTop) / 34.0, x, y);
+                if (!ink(x, y - 1))
+                    shade = FirstShade;
+                else if (!ink(x, y + 1))
+                    shade = FirstShade + 5;
+                picture.at(x, y) = shade;
+                continue;
+            }
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) edge = edge || ink(x + dx, y + dy);
+            if (edge)
+                picture.at(x, y) = Outline;
+            else if (ink(x - shadowX, y - shadowY) || ink(x - shadowX + 1, y - shadowY + 1))
+                picture.at(x, y) = Shadow;
         }
 }
 
@@ -238,8 +243,8 @@ void PaintSpriteScene(const std::string& assets, const std::string& previews) {
     picture.palette = logoPalette;
     for (int y = 0; y < CellSize; ++y)
         for (int x = 0; x < 5 * CellSize; ++x) picture.at(x, y) = Background;
-    PaintLargeMonogram(picture, 0, 17);
-    for (int cell = 1; cell < 5; ++cell) PaintSmallMonogram(picture, cell);
+    const std::array<CellMap, 5> cells = ReadCells(assets + "/sprite-cells.txt");
+    for (int cell = 0; cell < 5; ++cell) PaintMonogram(picture, cell, cells[size_t(cell)]);
     PaintLettering(picture);
     art::SaveAndReport(assets + "/sprite.png", picture);
     art::SaveAndReport(assets + "/sprite-palette.png", Swatches(spritePalette));
