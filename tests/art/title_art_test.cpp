@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -163,6 +165,88 @@ TEST_F(TitleArt, SkyThatTheLogoRisesThroughIsOneStretchPerRow) {
         previousGap = gap;
     }
     for (int x = LogoLeft; x <= LogoRight; ++x) EXPECT_NE(px(x, 119), 0) << "column " << x;
+}
+
+// Brightness as a viewer sees it, 0..255, of a palette entry's 6-bit levels.
+double Luma(const art::Rgb6& c) {
+    auto level8 = [](int v) { return (v * 255 + 31) / 63; };
+    return 0.299 * level8(c.r) + 0.587 * level8(c.g) + 0.114 * level8(c.b);
+}
+
+// Lets 150 flakes fall over the day picture as the snowfall does (each a
+// white pixel that falls and sways by its number's rule, restarting at the
+// top until frame 1000, then parked as it passes its limit), with a few
+// different random columns, and checks that on every frame at least 95% of
+// the flakes on the screen stand off what they cover by 20/255 in luma.
+TEST_F(TitleArt, FallingSnowShowsOverThePicture) {
+    std::array<int, 360> sway;
+    for (int a = 0; a < 360; ++a) sway[size_t(a)] = int(10 * std::sin(a * 3.14159265358979 / 180));
+    const double white = Luma(day.palette[255]);
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        auto below = [&](int m) { return int(random() % unsigned(m)); };
+        struct Flake {
+            int x, y, phase;
+        };
+        std::vector<Flake> flakes;
+        for (int i = 0; i < 150; ++i) {
+            int x = below(320);
+            flakes.push_back({x, below(180), 0});
+        }
+        int d = 1, worstFrame = 0;
+        double worst = 1.0;
+        for (int frame = 1;; ++frame) {
+            d = d % 5 + 1;
+            int shown = 0, faint = 0;
+            for (int i = 1; i <= 150; ++i) {
+                Flake& f = flakes[size_t(i - 1)];
+                if (i % d == 0 && f.y < 200) ++f.y;
+                f.phase = (f.phase + i % d) % 360;
+                int o = f.y * W + f.x + sway[size_t(f.phase)];
+                if (o < 0 || o >= 64000) continue;
+                ++shown;
+                faint += white - Luma(day.palette[day.pixels[size_t(o)]]) < 20.0;
+            }
+            if (shown > 0 && 1.0 - double(faint) / shown < worst)
+                worst = 1.0 - double(faint) / shown, worstFrame = frame;
+            bool left = false;
+            for (int i = 1; i <= 150; ++i) {
+                Flake& f = flakes[size_t(i - 1)];
+                if (f.y > 165 + 5 * (i % 5)) f.x = below(320), f.y = frame > 1000 ? 200 : 0;
+                left |= f.y != 200;
+            }
+            if (!left) break;
+        }
+        EXPECT_GE(worst, 0.95) << "seed " << seed << ", frame " << worstFrame;
+    }
+}
+
+// Once risen, the logo's letters (its face, outline and shadow; not the
+// icicles hanging below) lie wholly over sky where the near flanks meet it.
+TEST_F(TitleArt, LogoAtRestShowsWholeAboveTheNearFlanks) {
+    const int icicleFirst = 104, icicleLast = 107;
+    for (auto [first, last] : {std::pair{22, 60}, std::pair{250, 283}})
+        for (int x = first; x <= last; ++x)
+            for (int y = 0; y < 69; ++y) {
+                int v = logo.at(x - LogoLeft, y);
+                if (v == 0 || (v >= icicleFirst && v <= icicleLast)) continue;
+                EXPECT_TRUE(DaySky(day.at(x, 40 + y))) << "letter hidden at " << x << "," << 40 + y;
+            }
+}
+
+// At night every landscape level is divided by four; the large bright
+// (snow) areas must still read as cool moonlight, blue two levels or more
+// above red. Small warm highlights are allowed.
+TEST_F(TitleArt, NightSnowStaysCool) {
+    int bright = 0, cool = 0;
+    for (uint8_t v : day.pixels) {
+        if (DaySky(v) || Luma(day.palette[v]) < 150) continue;
+        const art::Rgb6& c = day.palette[v];
+        ++bright;
+        cool += c.b / 4 >= c.r / 4 + 2;
+    }
+    ASSERT_GT(bright, 10000);
+    EXPECT_GE(double(cool) / bright, 0.95);
 }
 
 TEST_F(TitleArt, LandscapeHasNoBlackPixelsInTheCopiedRows) {

@@ -1,9 +1,10 @@
-// The valley: day sky, three depths of mountain ranges on either side of a
-// single notch, a snowfield with a forest edge and a cabin, and a big fir in
-// front on the left.
+// The valley: day sky, mountains painted as faces of rock and snow, a
+// snowfield with a forest edge and a cabin, and a big fir in front on the
+// left. Where the logo rises, the mountains stay low: the word at rest ends
+// above them, so only the edges of the picture carry tall peaks (a steep
+// flank on the left, a broad massif on the right).
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "title.h"
 
@@ -19,156 +20,236 @@ double SmoothStep(double a, double b, double v) {
     return t * t * (3 - 2 * t);
 }
 
-// A mountain range: its skyline (the first landscape row of each column) and
-// how its face is shaded. A range that stands on the left side of the notch
-// only falls towards the right inside the logo's columns, one on the right
-// only rises, so that each sky row there stays one unbroken stretch.
-struct Range {
-    std::vector<double> top; // per column; Height where the range is absent
-    bool leftSide;
-    double lightBias;  // how much the whole face turns towards the light
-    double ridgeScale; // width of the rock ribs in pixels
-    double snowLine;   // 0..1: how far down the face the snow reaches
-    uint32_t seed;
-    enum Kind { Near, Mid, Far } kind;
+using Keys = std::vector<std::pair<double, double>>; // (column, row), by column
+
+// Straight lines between the keys, flat beyond the first and last.
+double Polyline(const Keys& keys, double x) {
+    if (x <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (x <= keys[i].first) {
+            double t = (x - keys[i - 1].first) / (keys[i].first - keys[i - 1].first);
+            return keys[i - 1].second + (keys[i].second - keys[i - 1].second) * t;
+        }
+    return keys.back().second;
+}
+
+// A spur of a mountain: a ridge that starts on the skyline at column `x`
+// and runs down, leaning `lean` columns per row. Its two sides fall away
+// with `steep` rows of height per column: the left side faces the sun (in
+// the upper left), the right side lies in shade. Where the sides of two
+// spurs meet lies a gully. `lift` raises a spur above its neighbours.
+struct Spur {
+    double x, lean, steep, lift;
 };
 
-// Builds a skyline from a base curve and craggy noise, then forces it to be
-// monotonic inside the logo's columns.
-std::vector<double> Skyline(bool leftSide, const std::function<double(double)>& base, double crag,
-                            uint32_t seed) {
-    std::vector<double> top(Width);
-    for (int x = 0; x < Width; ++x)
-        top[size_t(x)] = base(x) + crag * (Fbm1(x / 23.0, 5, seed) +
-                                           0.35 * std::fabs(Fbm1(x / 6.0, 3, seed + 7)));
+// A mountain: its skyline through hand-placed keys, its spurs, and how it is
+// painted. A mountain on the left of the notch only falls towards the
+// right inside the logo's columns, one on the right only rises, so that
+// each sky row there stays one unbroken stretch.
+struct Mountain {
+    Keys keys;
+    std::vector<Spur> spurs;
+    bool leftSide;
+    double crag; // how rough the skyline is, in pixels
+    double rock; // 0..1: how much rock shows through the snow
+    uint32_t seed;
+    enum Kind { Near, Mid, Far } kind;
+    std::vector<double> top = {}; // the first row of each column, filled by Shape
+};
+
+void Shape(Mountain& m) {
+    m.top.assign(Width, Height);
+    for (int x = 0; x < Width; ++x) {
+        double base = Polyline(m.keys, x);
+        // Small crags, sharper on the steep parts of the skyline.
+        double steep = std::fabs(Polyline(m.keys, x + 2) - Polyline(m.keys, x - 2)) / 4;
+        m.top[size_t(x)] =
+            base + m.crag * (0.6 + 0.4 * std::fmin(steep, 2.0)) * Noise1(x / 4.0, m.seed);
+    }
     // Over the logo's columns nothing may rise into the rows it is copied to whole.
     for (int x = LogoLeft; x <= LogoRight; ++x)
-        top[size_t(x)] = std::max(top[size_t(x)], double(ClippedFirstRow));
-    if (leftSide)
+        m.top[size_t(x)] = std::max(m.top[size_t(x)], double(ClippedFirstRow));
+    if (m.leftSide)
         for (int x = LogoLeft + 1; x <= LogoRight; ++x)
-            top[size_t(x)] = std::max(top[size_t(x)], top[size_t(x - 1)]);
+            m.top[size_t(x)] = std::max(m.top[size_t(x)], m.top[size_t(x - 1)]);
     else
         for (int x = LogoRight - 1; x >= LogoLeft; --x)
-            top[size_t(x)] = std::max(top[size_t(x)], top[size_t(x + 1)]);
-    return top;
+            m.top[size_t(x)] = std::max(m.top[size_t(x)], m.top[size_t(x + 1)]);
 }
 
-// A smooth curve through (column, row) keys, flat beyond the first and last.
-std::function<double(double)> Through(std::vector<std::pair<double, double>> keys) {
-    return [keys](double x) {
-        if (x <= keys.front().first) return keys.front().second;
-        for (size_t i = 1; i < keys.size(); ++i)
-            if (x <= keys[i].first) {
-                double t = (x - keys[i - 1].first) / (keys[i].first - keys[i - 1].first);
-                t = t * t * (3 - 2 * t) * 0.5 + t * 0.5;
-                return keys[i - 1].second + (keys[i].second - keys[i - 1].second) * t;
-            }
-        return keys.back().second;
-    };
+// Where a pixel lies on the mountain's face: the spur whose side is
+// highest there, which side of it, and how far from its ridge line.
+struct Facet {
+    const Spur* spur = nullptr;
+    bool lit = true;
+    double fromRidge = 0;
+};
+
+Facet FacetAt(const Mountain& m, int x, int y) {
+    Facet best;
+    double bestHeight = -1e9;
+    for (const Spur& s : m.spurs) {
+        double start = Polyline(m.keys, s.x);
+        if (y < start - 2) continue;
+        double d = std::fmax(0.0, y - start);
+        double ridge = s.x + s.lean * d + 1.2 * Noise1(d / 6.0 + s.x, m.seed + 5);
+        double height = s.lift - 0.6 * d - s.steep * std::fabs(x - ridge);
+        if (height > bestHeight) bestHeight = height, best = {&s, x < ridge, std::fabs(x - ridge)};
+    }
+    return best;
 }
 
-std::vector<Range> Ranges() {
-    std::vector<Range> ranges;
-    // Far ranges, lowest and haziest, meeting in the notch.
-    ranges.push_back(
-        {Skyline(true, Through({{60, 96}, {100, 102}, {130, 110}, {158, 117.5}, {175, 124}}), 2.0,
-                 11),
-         true, 0.0, 12, 0.8, 21, Range::Far});
-    ranges.push_back(
-        {Skyline(false, Through({{140, 124}, {156, 118}, {175, 111}, {205, 102}, {240, 94}}), 2.0,
-                 12),
-         false, 0.6, 12, 0.8, 22, Range::Far});
-    // Middle ranges.
-    ranges.push_back(
-        {Skyline(
-             true,
-             Through({{0, 64}, {22, 77}, {40, 80}, {80, 87}, {105, 95}, {130, 106}, {150, 125}}),
-             3.0, 13),
-         true, -0.3, 16, 0.65, 23, Range::Mid});
-    ranges.push_back(
-        {Skyline(false, Through({{165, 125}, {185, 108}, {210, 94}, {240, 84}, {270, 78}}), 3.0,
-                 14),
-         false, 0.7, 16, 0.65, 24, Range::Mid});
-    // Near ranges: the left flank and the big peak on the right.
-    ranges.push_back(
-        {Skyline(
-             true,
-             Through({{0, 58}, {22, 75.5}, {33, 84}, {48, 92}, {70, 101}, {98, 113}, {120, 124}}),
-             2.5, 15),
-         true, -0.5, 22, 0.55, 25, Range::Near});
-    ranges.push_back({Skyline(
-                          false,
-                          [](double x) {
-                              if (x > LogoRight) {
-                                  double d = std::fabs(x - 303);
-                                  return 27 + d * (x < 303 ? 2.6 : 1.7) + 0.02 * d * d;
-                              }
-                              return Through({{190, 126},
-                                              {205, 117},
-                                              {225, 106},
-                                              {245, 96},
-                                              {262, 88},
-                                              {275, 82},
-                                              {283, 77}})(x);
-                          },
-                          3.0, 16),
-                      false, 0.7, 22, 0.6, 26, Range::Near});
-    return ranges;
+// The snow and rock shades of each kind of mountain, darkest first.
+struct Shades {
+    int snow[4]; // shade, half shade, lit, crest highlight
+    int rock[4]; // deep shade, shade, lit, sunlit edge
+};
+
+Shades ShadesOf(Mountain::Kind kind) {
+    switch (kind) {
+    case Mountain::Near:
+        return {{NearSnow.first + 3, NearSnow.first + 7, NearSnow.first + 11, NearSnow.first + 13},
+                {NearRock.first + 1, NearRock.first + 3, NearRock.first + 6, NearRock.first + 9}};
+    case Mountain::Mid:
+        return {{MidSnow.first + 1, MidSnow.first + 4, MidSnow.first + 7, MidSnow.first + 9},
+                {MidRock.first + 0, MidRock.first + 1, MidRock.first + 3, MidRock.first + 5}};
+    case Mountain::Far:
+        break;
+    }
+    return {{FarRange.first + 3, FarRange.first + 5, FarRange.first + 7, FarRange.first + 8},
+            {FarRange.first + 0, FarRange.first + 1, FarRange.first + 2, FarRange.first + 4}};
+}
+
+// Rock where the snow cannot hold: along the shaded side of steep ridges,
+// in strips down the steep faces, broken by ledges of snow.
+bool RockAt(const Mountain& m, int x, int y) {
+    Facet f = FacetAt(m, x, y);
+    if (!f.spur) return false;
+    double depth = y - m.top[size_t(std::clamp(x, 0, Width - 1))];
+    double steep = Clamp01((f.spur->steep - 0.5) / 1.5);
+    double strip = Fbm2(x / 3.5, y / 13.0, 2, m.seed + 9);
+    double ridgeRock = !f.lit && f.fromRidge < 1.0 + depth * 0.12 ? 0.5 : 0.0;
+    double ledge = Noise2(x / 9.0, y / 2.2, m.seed + 11) > 0.45 ? 0.6 : 0.0;
+    double score = strip + ridgeRock + steep * m.rock + (f.lit ? -0.25 : 0.1) - ledge -
+                   0.6 * Clamp01(1.0 - depth / 4.0);
+    return score > 0.45;
+}
+
+// Rock in clusters: a speck with fewer than two rock neighbours stays snow.
+bool IsRock(const Mountain& m, int x, int y) {
+    if (!RockAt(m, x, y)) return false;
+    int neighbours =
+        RockAt(m, x - 1, y) + RockAt(m, x + 1, y) + RockAt(m, x, y - 1) + RockAt(m, x, y + 1);
+    return neighbours >= 2;
+}
+
+int MountainColour(const Mountain& m, int x, int y) {
+    const Shades s = ShadesOf(m.kind);
+    Facet f = FacetAt(m, x, y);
+    bool gentle = f.spur && f.spur->steep < 1.0;
+    double depth = y - std::ceil(m.top[size_t(x)]);
+    if (IsRock(m, x, y)) {
+        // A rock strip catches the sun on its left edge on the lit sides.
+        if (f.lit) return s.rock[!IsRock(m, x - 1, y) ? 3 : 2];
+        return s.rock[gentle ? 1 : 0];
+    }
+    // Snow. The crest catches the sun only where the skyline faces it (rises
+    // towards the right), in a band whose width follows the slope.
+    double rise = m.top[size_t(std::max(0, x - 1))] - m.top[size_t(std::min(Width - 1, x + 1))];
+    double band = rise <= 0.3 ? 0 : 0.6 + std::fmin(2.2, rise * 0.8) + Noise1(x / 3.0, m.seed + 3);
+    if (f.lit && depth < band) return s.snow[3];
+    if (f.lit) return s.snow[2];
+    return s.snow[gentle ? 1 : 0];
+}
+
+std::vector<Mountain> Mountains() {
+    std::vector<Mountain> ms;
+    // Far ranges, hazy, meeting in the notch.
+    ms.push_back({{{40, 99}, {80, 104}, {118, 111}, {146, 117.5}, {165, 125}},
+                  {{58, 0.9, 0.6, 0}, {92, 0.8, 0.7, 0}, {124, 0.7, 0.6, 0}},
+                  true,
+                  1.0,
+                  0.2,
+                  21,
+                  Mountain::Far});
+    ms.push_back(
+        {{{132, 125}, {150, 116.5}, {172, 109}, {200, 102}, {240, 96}, {283, 93}},
+         {{168, -0.8, 0.6, 0}, {198, -0.9, 0.7, 0}, {236, -0.8, 0.6, 0}, {272, -0.7, 0.6, 0}},
+         false,
+         1.0,
+         0.2,
+         22,
+         Mountain::Far});
+    // The middle range on the left, above the near flank's shoulder.
+    ms.push_back({{{-5, 60}, {22, 92}, {48, 95}, {75, 100}, {105, 107}, {128, 114}, {145, 124}},
+                  {{40, 0.9, 0.9, 0}, {68, 1.0, 1.1, 0}, {96, 0.9, 0.9, 0}, {120, 0.8, 0.8, 0}},
+                  true,
+                  1.2,
+                  0.5,
+                  23,
+                  Mountain::Mid});
+    // The near left flank: a steep mountain cut by the picture's edge whose
+    // long shoulder runs down into the valley, its sunward side out of view.
+    ms.push_back({{{0, 40},
+                   {5, 36},
+                   {10, 47},
+                   {15, 63},
+                   {19, 80},
+                   {22, 92},
+                   {34, 97},
+                   {52, 102},
+                   {76, 109},
+                   {100, 115},
+                   {118, 124}},
+                  {{5, 0.15, 2.2, 4},
+                   {14, 0.2, 1.8, 0},
+                   {32, 0.9, 1.2, 0},
+                   {55, 1.0, 1.3, 0},
+                   {80, 0.9, 1.0, 0},
+                   {102, 0.8, 0.9, 0}},
+                  true,
+                  1.3,
+                  0.8,
+                  25,
+                  Mountain::Near});
+    // The near right side: a sunlit slope up from the notch to the foot of a
+    // broad massif, whose buttressed wall, two summits and shoulder fill the
+    // right edge.
+    ms.push_back({{{170, 125},
+                   {190, 115},
+                   {215, 107},
+                   {240, 101},
+                   {262, 96},
+                   {283, 92},
+                   {286, 80},
+                   {290, 62},
+                   {294, 48},
+                   {299, 40},
+                   {305, 35},
+                   {309, 31},
+                   {313, 35},
+                   {316, 37},
+                   {319, 33}},
+                  {{200, -0.9, 0.7, 0},
+                   {228, -0.9, 0.8, 0},
+                   {256, -0.8, 0.9, 0},
+                   {277, -0.5, 1.2, 0},
+                   {288, -0.15, 2.0, 0},
+                   {296, -0.1, 1.8, 2},
+                   {309, 0.05, 1.6, 6},
+                   {319, 0.1, 1.4, 4}},
+                  false,
+                  1.3,
+                  0.7,
+                  26,
+                  Mountain::Near});
+    for (Mountain& m : ms) Shape(m);
+    return ms;
 }
 
 // The snowfield's far edge, the row where the valley floor begins.
 double FloorRow(int x) {
     return 121 + 1.5 * Fbm1(x / 40.0, 3, 31);
-}
-
-// Shading of one range pixel: 0..1 brightness and whether it is snow.
-struct Shade {
-    double light;
-    bool snow;
-};
-
-Shade ShadeRange(const Range& r, int x, int y) {
-    auto top = [&](double cx) {
-        int i = std::clamp(int(cx), 0, Width - 1);
-        return std::fmin(r.top[size_t(i)], 200.0);
-    };
-    double depth = y - top(x);
-    // Each pixel belongs to the fall line that comes down from the crest
-    // above it; the faces turn to the light where the crest rises to the
-    // right (the sun is in the upper left).
-    double fanDir = r.leftSide ? 0.35 : -0.35;
-    double crestX = x - fanDir * depth;
-    double facing = -(top(crestX + 5) - top(crestX - 5)) / 10.0;
-    facing = std::clamp(facing * 1.2 + r.lightBias * 0.5, -1.0, 1.0);
-    // Rock ribs down the fall lines: ridged noise with crests along them.
-    auto rib = [&](double fx) {
-        double u = (fx + fanDir * depth) / r.ridgeScale, v = y / (r.ridgeScale * 2.6);
-        return Ridged2(u, v, 3, r.seed);
-    };
-    double crest = rib(x);
-    double slope = (rib(x + 1) - rib(x - 1)) * r.ridgeScale * 0.5; // > 0: the rib's lit side
-    double grain = Fbm2(x / 3.0, y / 2.0, 2, r.seed + 3);
-    double light = 0.5 + 0.16 * facing + 0.4 * std::tanh(2.5 * slope) + 0.05 * grain;
-    double upper = 1.0 - Clamp01(depth / 50.0);
-    double strata = Fbm2(x / 5.0, y / 12.0, 3, r.seed + 9);
-    double snowiness = r.snowLine + 0.35 * upper + 0.3 * strata -
-                       0.9 * std::fmax(0.0, -std::tanh(2.0 * slope)) * crest * crest;
-    return {Clamp01(light), snowiness > 0.6};
-}
-
-int RangeColour(const Range& r, int x, int y) {
-    Shade s = ShadeRange(r, x, y);
-    // A sunlit cornice along the crest sets each range off the one behind it.
-    if (r.kind != Range::Far && y - std::ceil(r.top[size_t(x)]) < 1.0) s = {0.95, true};
-    switch (r.kind) {
-    case Range::Near:
-        return s.snow ? NearSnow.at(s.light * 1.1) : NearRock.at(s.light * 1.1 - 0.1);
-    case Range::Mid:
-        return s.snow ? MidSnow.at(s.light * 1.05) : MidRock.at(s.light);
-    case Range::Far:
-        return FarRange.at(s.snow ? 0.3 + s.light * 0.7 : s.light * 0.45);
-    }
-    return NearRock.first;
 }
 
 // One entry per band, top to bottom. The last row of each band takes every
@@ -187,24 +268,27 @@ void PaintSky(art::IndexedImage& img, const std::vector<double>& skyline) {
     }
 }
 
-void PaintSnowfield(art::IndexedImage& img) {
+// The drifts' brightness at a pixel of the field, 0..1.
+double FieldLight(int x, int y) {
     const double horizon = 112.0;
+    double z = 30.0 / (y - horizon); // distance, 0.35 near to 3 far
+    double wx = (x - 160) * z / 60.0;
+    // Drifts: long low waves across the field, lit where they face the
+    // viewer and the sun.
+    auto h = [&](double az) {
+        return Fbm2(wx * 0.9 + 3, az * 2.2, 3, 41) + 0.3 * Fbm2(wx * 2.5, az * 5.0, 2, 42);
+    };
+    double dz = h(z + 0.04) - h(z - 0.04);
+    double slope = 4.0 * dz * (0.3 + 0.7 * Clamp01(1.3 - z));
+    double near = SmoothStep(125, 199, y);
+    double light = 0.74 + (0.22 + 0.1 * near) * std::tanh(slope * (1.5 + near));
+    return light + 0.14 * SmoothStep(122, 190, y) - 0.1 * SmoothStep(135, 121, y);
+}
+
+void PaintSnowfield(art::IndexedImage& img) {
     for (int x = 0; x < Width; ++x)
-        for (int y = int(std::ceil(FloorRow(x))); y < Height; ++y) {
-            double z = 30.0 / (y - horizon); // distance, 0.35 near to 3 far
-            double wx = (x - 160) * z / 60.0;
-            // Drifts: long low waves across the field, lit where they face
-            // the viewer and the sun.
-            auto h = [&](double az) {
-                return Fbm2(wx * 0.9 + 3, az * 2.2, 3, 41) + 0.3 * Fbm2(wx * 2.5, az * 5.0, 2, 42);
-            };
-            double dz = h(z + 0.04) - h(z - 0.04);
-            double slope = 4.0 * dz * (0.3 + 0.7 * Clamp01(1.3 - z));
-            double near = SmoothStep(125, 199, y);
-            double light = 0.74 + (0.22 + 0.1 * near) * std::tanh(slope * (1.5 + near));
-            light += 0.14 * SmoothStep(122, 190, y) - 0.1 * SmoothStep(135, 121, y);
-            img.at(x, y) = uint8_t(Field.at(light));
-        }
+        for (int y = int(std::ceil(FloorRow(x))); y < Height; ++y)
+            img.at(x, y) = uint8_t(Field.at(FieldLight(x, y)));
 }
 
 // The forest along the far edge of the snowfield: small firs, each a
@@ -230,10 +314,22 @@ void PaintForest(art::IndexedImage& img, const std::vector<double>& skyline) {
 }
 
 // The big fir in front on the left: tiers of drooping branches under thick
-// snow, lit from the upper left, and its blue shadow across the snow.
+// snow, lit from the upper left, and its blue shadow across the snow. The
+// snow of each tier turns blue-grey underneath, and the whole tree has a
+// dark outline where it meets the field.
 void PaintFir(art::IndexedImage& img) {
-    const double cx = 30, tip = 84, base = 181;
+    const double cx = 30, tip = 99, base = 181;
     const int tiers = 7;
+    enum : uint8_t { None, Green, Snow, Trunk };
+    std::vector<uint8_t> kind(size_t(Width) * Height, None);
+    auto kindAt = [&](int x, int y) -> uint8_t {
+        return x < 0 || y < 0 || x >= Width || y >= Height ? uint8_t(None)
+                                                           : kind[size_t(y) * Width + size_t(x)];
+    };
+    auto put = [&](int x, int y, int colour, uint8_t k) {
+        img.at(x, y) = uint8_t(colour);
+        kind[size_t(y) * Width + size_t(x)] = k;
+    };
     std::vector<double> tierTop;
     for (int i = 0; i <= tiers; ++i)
         tierTop.push_back(tip + (base - tip) * std::pow(double(i) / tiers, 0.85));
@@ -247,13 +343,12 @@ void PaintFir(art::IndexedImage& img) {
         }
     for (int y = int(base); y < 193; ++y) // the trunk below the lowest branches
         for (int x = int(cx) - 3; x <= int(cx) + 3; ++x)
-            if (std::fabs(x - cx + 0.5) < 3.0)
-                img.at(x, y) = uint8_t(Wood.at(0.55 - (x - cx) * 0.15));
+            if (std::fabs(x - cx + 0.5) < 3.0) put(x, y, Wood.at(0.55 - (x - cx) * 0.15), Trunk);
     // Tiers from the bottom up, so that each tier's drooping, snow-laden
     // ends hang over the dark top of the tier below.
     for (int i = tiers - 1; i >= 0; --i) {
         double a = tierTop[size_t(i)], b = tierTop[size_t(i + 1)];
-        double bottomHalf = (b - tip) * 0.5 + 2 + 2.5 * Hash01(i, 0, 66);
+        double bottomHalf = (b - tip) * 0.55 + 2 + 2.5 * Hash01(i, 0, 66);
         double topHalf = i == 0 ? 0.5 : bottomHalf * 0.38;
         for (int y = int(a); y < int(b) + 6 && y < Height; ++y)
             for (int x = std::max(0, int(cx - bottomHalf - 2)); x <= int(cx + bottomHalf + 2);
@@ -265,19 +360,44 @@ void PaintFir(art::IndexedImage& img) {
                 double droop = 4.5 * reach * reach * reach / (b - a); // the ends hang lower
                 if (reach > 1.0 || t > 1.0 + droop || t < 0) continue;
                 double side = dx / (half + 0.5); // -1 left .. 1 right
-                double snowDepth = 0.5 - 0.18 * side + 0.2 * Fbm2(x / 2.5, y / 2.0, 2, 63 + i);
-                bool snow = t < snowDepth + droop * 0.5 * reach;
-                if (snow) {
-                    double light =
-                        0.9 - 0.5 * side - 0.35 * t + 0.12 * Fbm2(x / 2.0, y / 2.0, 1, 64);
-                    img.at(x, y) = uint8_t(NearSnow.at(light));
+                double snowDepth = 0.5 - 0.18 * side + 0.15 * Noise2(x / 3.0, y / 2.5, 63 + i);
+                if (t < snowDepth + droop * 0.5 * reach) {
+                    double light = 0.95 - 0.45 * side - 0.3 * t;
+                    put(x, y, NearSnow.at(light > 0.75 ? 0.8 : light > 0.45 ? 0.6 : 0.4), Snow);
                 } else {
-                    double light = 0.55 - 0.45 * side - 0.6 * (t - snowDepth) +
-                                   0.18 * Fbm2(x / 1.5, y * 1.0, 1, 65);
-                    img.at(x, y) = uint8_t(FirGreen.at(light));
+                    double light = 0.5 - 0.45 * side - 0.7 * (t - snowDepth);
+                    put(x, y, FirGreen.at(light > 0.45 ? 0.6 : light > 0.15 ? 0.35 : 0.1), Green);
                 }
             }
     }
+    // The snow's underside: the lowest row of snow over the branches turns
+    // blue-grey, the row above it half way.
+    for (int y = Height - 2; y >= 0; --y)
+        for (int x = 0; x < Width; ++x)
+            if (kindAt(x, y) == Snow && kindAt(x, y + 1) == Green) {
+                img.at(x, y) = uint8_t(NearSnow.at(0.2));
+                if (kindAt(x, y - 1) == Snow && img.at(x, y - 1) != NearSnow.at(0.2))
+                    img.at(x, y - 1) = uint8_t(std::min<int>(img.at(x, y - 1), NearSnow.at(0.4)));
+            }
+    // The outline: tree pixels next to the field (or the sky) take the
+    // darkest green, or a blue-grey on snow, so the tree stands off the
+    // bright snow behind it.
+    std::vector<uint8_t> outline(kind.size(), 0);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            uint8_t k = kindAt(x, y);
+            if (k == None || k == Trunk) continue;
+            bool edge = false;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                edge |= kindAt(x + dx, y + dy) == None && y + dy < Height;
+            if (edge) outline[size_t(y) * Width + size_t(x)] = k;
+        }
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            uint8_t k = outline[size_t(y) * Width + size_t(x)];
+            if (k == Green) img.at(x, y) = uint8_t(FirGreen.first);
+            if (k == Snow) img.at(x, y) = uint8_t(NearSnow.at(0.1));
+        }
 }
 
 // Footprints from the cabin door down across the field, pairs of small
@@ -297,13 +417,26 @@ void PaintTrail(art::IndexedImage& img) {
     }
 }
 
-// Glints where the sun catches the snow crystals on the bright field.
+// Glints where the sun catches the snow crystals, on the lit faces of the
+// drifts, which are darker than a glint so that it shows. Where the flakes
+// fall (down to row 186) a glint is pale gold, a shade under the flakes'
+// white, so a flake passing over it still shows; in front, below the
+// falling snow, glints are white and some have a faint cross of light.
 void PaintSparkles(art::IndexedImage& img) {
-    for (int y = 124; y < Height; ++y)
+    const int lit = Field.at(0.8), lowestFlakeRow = 186;
+    for (int y = 126; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             int v = img.at(x, y);
-            if (v >= Field.first + Field.count - 8 && Hash01(x, y, 57) < 0.006)
-                img.at(x, y) = Sparkle;
+            if (v < lit || v >= Field.first + Field.count || Hash01(x, y, 57) > 0.0055) continue;
+            if (y <= lowestFlakeRow) {
+                img.at(x, y) = Glint;
+                continue;
+            }
+            img.at(x, y) = Sparkle;
+            if (Hash01(x, y, 58) < 0.4)
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                    if (img.at(x + dx, y + dy) >= Field.first && y + dy > lowestFlakeRow)
+                        img.at(x + dx, y + dy) = uint8_t(Field.first + Field.count - 1);
         }
 }
 
@@ -338,17 +471,17 @@ void PaintCabin(art::IndexedImage& img) {
 art::IndexedImage PaintDay(const art::Palette& palette) {
     art::IndexedImage img(Width, Height, 0);
     img.palette = palette;
-    std::vector<Range> ranges = Ranges();
+    std::vector<Mountain> mountains = Mountains();
     std::vector<double> skyline(Width, Height);
-    for (const Range& r : ranges)
+    for (const Mountain& m : mountains)
         for (int x = 0; x < Width; ++x)
-            skyline[size_t(x)] = std::min(skyline[size_t(x)], r.top[size_t(x)]);
+            skyline[size_t(x)] = std::min(skyline[size_t(x)], m.top[size_t(x)]);
     for (int x = 0; x < Width; ++x) skyline[size_t(x)] = std::ceil(skyline[size_t(x)]);
     PaintSky(img, skyline);
-    for (const Range& r : ranges)
+    for (const Mountain& m : mountains)
         for (int x = 0; x < Width; ++x)
-            for (int y = int(std::ceil(r.top[size_t(x)])); y < std::ceil(FloorRow(x)); ++y)
-                img.at(x, y) = uint8_t(RangeColour(r, x, y));
+            for (int y = int(std::ceil(m.top[size_t(x)])); y < std::ceil(FloorRow(x)); ++y)
+                img.at(x, y) = uint8_t(MountainColour(m, x, y));
     PaintSnowfield(img);
     PaintForest(img, skyline);
     PaintCabin(img);

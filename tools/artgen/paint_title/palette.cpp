@@ -67,23 +67,27 @@ art::Palette DayPalette() {
 
     Spread(p, NearRock,
            {{3, 3, 10}, {8, 8, 18}, {16, 15, 25}, {26, 23, 29}, {38, 33, 32}, {50, 45, 40}});
+    // Snow and the snowfield stay below the flakes' white, so that falling
+    // snow shows over them, and keep a blue lead over red that survives the
+    // night's division of every level by four; only the small crest
+    // highlights are warm.
     Spread(p, NearSnow,
-           {{13, 17, 33},
-            {22, 28, 43},
-            {33, 40, 53},
-            {45, 51, 60},
-            {55, 59, 63},
-            {62, 63, 63},
-            {63, 62, 55}});
+           {{12, 16, 32},
+            {20, 25, 41},
+            {28, 34, 50},
+            {36, 42, 55},
+            {44, 49, 59},
+            {51, 55, 62},
+            {57, 57, 54}});
     Spread(p, MidRock, {{18, 23, 40}, {26, 31, 46}, {36, 40, 52}});
-    Spread(p, MidSnow, {{28, 36, 53}, {38, 46, 58}, {50, 56, 62}, {59, 62, 63}});
-    Spread(p, FarRange, {{30, 40, 56}, {40, 49, 60}, {53, 58, 63}});
+    Spread(p, MidSnow, {{24, 31, 49}, {33, 40, 55}, {42, 48, 59}, {52, 55, 61}});
+    Spread(p, FarRange, {{26, 34, 52}, {36, 44, 57}, {46, 52, 61}, {50, 55, 62}});
     Spread(p, FirGreen, {{1, 4, 5}, {3, 10, 9}, {7, 17, 12}, {14, 25, 16}, {22, 32, 20}});
     Spread(p, Wood, {{6, 3, 3}, {17, 10, 6}, {30, 19, 11}, {40, 28, 17}});
     Spread(p, Forest, {{5, 11, 17}, {12, 20, 26}, {26, 35, 41}});
-    Spread(p, Field,
-           {{15, 19, 36}, {27, 32, 48}, {40, 45, 57}, {52, 56, 62}, {60, 62, 63}, {63, 63, 58}});
+    Spread(p, Field, {{14, 18, 36}, {24, 30, 47}, {35, 41, 55}, {44, 49, 59}, {50, 54, 61}});
     p[Sparkle] = {63, 63, 63};
+    p[Glint] = {60, 58, 46};
     p[DayWindow] = {13, 15, 24};
 
     // Logo: the chrome ramp, then outline, shadow, snow caps and icicles.

@@ -40,8 +40,9 @@ constexpr Ramp FarRange{167, 9};
 constexpr Ramp Wood{176, 6};
 constexpr Ramp Forest{182, 6};
 constexpr Ramp Field{192, 48};
-constexpr int Sparkle = 188;   // a glint on the snow
+constexpr int Sparkle = 188;   // a white glint on the snow in front, below the falling snow
 constexpr int DayWindow = 189; // the cabin's windows by day
+constexpr int Glint = 190;     // a pale gold glint, a shade under the flakes' white
 
 // The logo's entries besides its chrome ramp.
 constexpr int LogoOutline = 96, LogoShadow = 97;
