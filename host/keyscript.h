@@ -28,6 +28,10 @@ struct KeyScriptError {
 
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 
+// The keys of a run with nobody watching: Esc in the scroller once its whole
+// message has scrolled past, so that the show ends by itself.
+std::string HeadlessKeyScript();
+
 // Hands out the scripted keys at their frames.
 class KeyScheduler {
   public:
