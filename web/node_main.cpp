@@ -1,0 +1,36 @@
+// The web edition's show under Node, for the checks: the same compiled
+// code as the page, with its parameters as NAME=VALUE arguments. Writes the
+// frame log to the file named first and prints the chip's digests.
+#include <cstdio>
+#include <string>
+
+#include "show.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: frostnight-node FRAME-LOG [NAME=VALUE...]\n");
+        return 2;
+    }
+    web::Settings settings;
+    for (int i = 2; i < argc; ++i) {
+        std::string argument = argv[i];
+        size_t equals = argument.find('=');
+        std::optional<std::string> error =
+            web::SetParameter(settings, argument.substr(0, equals),
+                              equals == std::string::npos ? "" : argument.substr(equals + 1));
+        if (error) {
+            std::fprintf(stderr, "frostnight-node: %s\n", error->c_str());
+            return 2;
+        }
+    }
+    web::Show show(settings);
+    int exitCode = show.run();
+    FILE* log = std::fopen(argv[1], "w");
+    if (!log || std::fputs(show.frameLog().c_str(), log) < 0 || std::fclose(log) != 0) {
+        std::fprintf(stderr, "frostnight-node: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("samples %s\nwrites %s\n", show.sampleDigest().text().c_str(),
+                show.writeDigest().text().c_str());
+    return exitCode;
+}

@@ -1,0 +1,145 @@
+#include "show.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "driver/driver.h"
+#include "host/frame_log.h"
+#include "page_bridge.h"
+#include "pc/display.h"
+
+namespace web {
+
+namespace {
+
+uint32_t LocalTimeOfDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100);
+}
+
+template <typename Number> std::optional<Number> ParseWhole(std::string_view text) {
+    Number value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+    return value;
+}
+
+// The picture as the canvas takes it: bytes R, G, B, A.
+void ToRgba(const pc::RgbImage& image, std::vector<uint32_t>& out) {
+    out.resize(image.pixels.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        uint32_t rgb = image.pixels[i];
+        out[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
+                                        std::string_view value) {
+    if (name == "level") {
+        std::optional<int32_t> level = ParseWhole<int32_t>(value);
+        if (!level || *level < 1 || *level > 5)
+            return "level=" + std::string(value) + ": the detail level is a number from 1 to 5";
+        settings.level = level;
+    } else if (name == "seed") {
+        settings.seed = ParseWhole<uint32_t>(value);
+        if (!settings.seed)
+            return "seed=" + std::string(value) +
+                   ": the seed is a whole number from 0 to 4294967295";
+    } else if (name == "keys") {
+        try {
+            host::ParseKeyScript(value);
+        } catch (const host::KeyScriptError& e) {
+            return "keys=" + std::string(value) + ": " + e.message;
+        }
+        settings.keys = std::string(value);
+    } else if (name == "fast") {
+        if (value != "0" && value != "1") return "fast=" + std::string(value) + ": fast is 0 or 1";
+        settings.fast = value == "1";
+    }
+    return std::nullopt;
+}
+
+// Echoed on the text screen as DOS echoes a line it reads.
+std::optional<std::string> GivenAnswer::readLine() {
+    std::optional<std::string> line = std::move(line_);
+    line_.reset();
+    if (line) {
+        machine_.console().write(*line);
+        machine_.console().endLine();
+    }
+    return line;
+}
+
+Show::Show(const Settings& settings) {
+    machine_.setStartTimeOfDay(LocalTimeOfDay());
+    machine_.setRandomSeed(settings.seed);
+    if (!settings.keys.empty())
+        keys_.emplace(host::ParseKeyScript(settings.keys));
+    else if (settings.fast)
+        keys_.emplace(host::ParseKeyScript(host::HeadlessKeyScript()));
+    if (settings.level) {
+        given_.emplace(machine_, *settings.level);
+        machine_.console().setInput(&*given_);
+    } else {
+        machine_.console().setInput(&typed_);
+    }
+    pc::Opl2& chip = machine_.opl();
+    chip.setSampleSink([this](const int16_t* samples, size_t count) {
+        samples_.addSamples(samples, count);
+        sound_.insert(sound_.end(), samples, samples + count);
+    });
+    chip.setWriteSink(
+        [this](pc::Time time, uint8_t reg, uint8_t value) { writes_.addWrite(time, reg, value); });
+    machine_.setObserver(this);
+}
+
+int Show::run() {
+    // The program starts from a DOS prompt, which shows the command typed.
+    machine_.console().write("C:\\>frostnight");
+    machine_.console().endLine();
+    int exitCode = 0;
+    try {
+        DemoMain();
+    } catch (const pc::ProgramEnded& end) {
+        exitCode = end.exitCode;
+    }
+    machine_.showFinalFrame();
+    machine_.opl().renderUntil(machine_.now());
+    if (!sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
+    return exitCode;
+}
+
+void Show::onRetrace(pc::Machine& machine, int64_t frame) {
+    if (keys_)
+        for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
+    frameLog_ += host::FrameLogLine(machine, frame, marker_);
+    frameLog_ += '\n';
+    present(frame);
+}
+
+// Hands the page what it asks for at this frame, then waits if it says so.
+void Show::present(int64_t frame) {
+    double seconds = double(pc::ToMicroseconds(machine_.now())) / 1e6;
+    int wants = web_frame(int(frame), seconds);
+    if (wants & WantsPicture) {
+        pc::RgbImage image;
+        pc::RenderScreen(machine_.vga(), frame, image);
+        ToRgba(image, rgba_);
+        web_picture(reinterpret_cast<const uint8_t*>(rgba_.data()), image.width, image.height);
+    }
+    if ((wants & WantsSound) && !sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
+    sound_.clear();
+    if (wants & WantsWait) web_wait();
+}
+
+void Show::onMarker(pc::Machine&, std::string_view name) {
+    marker_ = std::string(name);
+    if (keys_) keys_->onMarker(name, machine_.frame());
+    web_scene(marker_.c_str());
+}
+
+} // namespace web

@@ -1,0 +1,75 @@
+// The show on the emulated PC inside a web page: the settings a link can
+// give, the run itself and what the page may ask of it afterwards (the
+// frame log and the chip's digests, which equal those of a native run).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chip_digest.h"
+#include "host/keyscript.h"
+#include "pc/line_editor.h"
+#include "pc/machine.h"
+
+namespace web {
+
+struct Settings {
+    std::optional<int32_t> level; // the prompt's answer, given in advance
+    std::optional<uint32_t> seed;
+    std::string keys;  // a key script as for --keys
+    bool fast = false; // flat out, no sound, and Esc in the scroller as headless
+};
+
+// Takes one parameter of the page's address into the settings. Returns
+// what is wrong with it, or nothing when it is good. Names the page does
+// not know are left alone.
+std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
+                                        std::string_view value);
+
+// The answer given in advance, typed as the first input line.
+class GivenAnswer : public pc::LineInput {
+  public:
+    GivenAnswer(pc::Machine& machine, int32_t level)
+        : machine_(machine), line_(std::to_string(level)) {}
+    std::optional<std::string> readLine() override;
+
+  private:
+    pc::Machine& machine_;
+    std::optional<std::string> line_;
+};
+
+class Show : public pc::MachineObserver {
+  public:
+    explicit Show(const Settings& settings);
+
+    // Runs the whole show; returns the program's exit code.
+    int run();
+    // A key typed in the page, as its character code.
+    void press(uint8_t code) { machine_.keyboard().push(code); }
+
+    void onRetrace(pc::Machine& machine, int64_t frame) override;
+    void onMarker(pc::Machine& machine, std::string_view name) override;
+
+    const std::string& frameLog() const { return frameLog_; }
+    const ChipDigest& sampleDigest() const { return samples_; }
+    const ChipDigest& writeDigest() const { return writes_; }
+
+  private:
+    void present(int64_t frame);
+
+    pc::Machine machine_;
+    pc::KeyboardLineInput typed_{machine_};
+    std::optional<GivenAnswer> given_;
+    std::optional<host::KeyScheduler> keys_;
+    std::string marker_;
+    std::string frameLog_;
+    ChipDigest samples_, writes_;
+    std::vector<int16_t> sound_;
+    std::vector<uint32_t> rgba_;
+};
+
+} // namespace web
