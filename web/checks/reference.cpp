@@ -1,0 +1,51 @@
+// The native side of the web edition's checks: a headless run as
+// `frostnight --headless` makes it (same options, the prompt answered on
+// standard input), which prints the digests of the FM chip's register
+// writes and of its samples at the chip's own rate, as the web edition's
+// show prints them.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "host/headless.h"
+#include "host/options.h"
+#include "host/session.h"
+#include "web/chip_digest.h"
+
+int main(int argc, char** argv) {
+    host::Options options;
+    try {
+        options = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const host::UsageError& e) {
+        std::fprintf(stderr, "chip-reference: %s\n", e.message.c_str());
+        return host::UsageExitCode;
+    }
+    if (!options.headless || !options.wav.empty() || !options.video.empty()) {
+        std::fprintf(stderr, "chip-reference: takes --headless runs without sound files\n");
+        return host::UsageExitCode;
+    }
+    pc::Machine machine;
+    machine.setRandomSeed(options.seed);
+    host::Session session(options);
+    host::HeadlessFrontEnd frontEnd(machine);
+    session.attach(machine, frontEnd);
+    web::ChipDigest samples, writes;
+    machine.opl().setSampleSink(
+        [&](const int16_t* data, size_t count) { samples.addSamples(data, count); });
+    machine.opl().setWriteSink(
+        [&](pc::Time time, uint8_t reg, uint8_t value) { writes.addWrite(time, reg, value); });
+    machine.setObserver(&session);
+    machine.console().write("C:\\>frostnight");
+    machine.console().endLine();
+    int exitCode = 0;
+    try {
+        DemoMain();
+    } catch (const pc::ProgramEnded& end) {
+        exitCode = end.exitCode;
+    }
+    machine.showFinalFrame();
+    session.finish(machine);
+    std::fprintf(stderr, "samples %s\nwrites %s\n", samples.text().c_str(), writes.text().c_str());
+    return exitCode;
+}
