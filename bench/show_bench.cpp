@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/test_machine.h"
 #include "driver/driver.h"
 #include "fm_replay.h"
 #include "host/session.h"
 #include "pc/machine.h"
+#include "test_machine.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 # Bad command lines and key scripts are refused with exit code 2 and a
 # message, before anything runs.
-set -u
-program=$1
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
 expect_refused() {
     local message
     message=$("$program" "$@" < /dev/null 2>&1 >/dev/null)

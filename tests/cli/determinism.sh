@@ -1,10 +1,6 @@
 # The same answer, seed and key script give bit-identical frame logs, WAV
 # and VGM files, run after run; another seed gives another show.
-set -u
-program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
 keys='esc@snowfall+2s,esc@scroller+5s,esc@sprite-bounce+5s,esc@checker-balls+5s,esc@equalizer+5s,esc@credits+5s'
 run() { # name seed
     printf '4\n' | "$program" --headless --seed "$2" --keys "$keys" --frame-log "$work/$1.log" \

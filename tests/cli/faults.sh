@@ -3,13 +3,9 @@
 # device that is always full, and (where a small tmpfs can be mounted) a
 # disk that fills up during the run. Each gives a clear message and a
 # non-zero exit, and no file claims to be complete when it is not.
-set -u
-program=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/../support/prelude.sh"
 disk=$work/disk
-cleanup() { mountpoint -q "$disk" 2>/dev/null && umount "$disk"; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+cleanup_more() { mountpoint -q "$disk" 2>/dev/null && umount "$disk"; }
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
 # No display in window mode: neither X nor Wayland, no SDL driver chosen.

@@ -2,13 +2,7 @@
 # with the answer given on standard input, a window run broken off after a
 # few seconds has written exactly the beginning of the headless run's frame
 # log, WAV and VGM.
-set -u
-source "$(dirname "$0")/../support/display.sh"
-program=$1
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
-cleanup() { stop_display; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/../support/prelude.sh"
 ensure_display
 export SDL_AUDIODRIVER=dummy
 keys='esc@snowfall+1s,esc@scroller+1s'

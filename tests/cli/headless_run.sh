@@ -1,11 +1,7 @@
 # The headless program answers the prompt from standard input, shows the
 # text-screen effects around mode 13h, ends with 0 and repeats itself
 # exactly; bad answers end with 106 before mode 13h.
-set -u
-program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
 
 printf '3\n' | "$program" --headless --seed 1 --frame-log "$work/a.log" > "$work/out.txt"
 [ $? -eq 0 ] || fail "exit code of a valid answer"

@@ -1,12 +1,6 @@
 # Without a sound device (SDL's dummy driver, or ALSA with no card) the
 # window plays silently, with exactly one warning line on standard error.
-set -u
-source "$(dirname "$0")/../support/display.sh"
-program=$1
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
-cleanup() { stop_display; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/../support/prelude.sh"
 ensure_display
 drivers="dummy"
 [ -e /dev/snd ] || drivers="$drivers alsa"

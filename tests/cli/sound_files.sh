@@ -2,11 +2,7 @@
 # they cannot be written, a write failure ends with an error and leaves the
 # WAV header empty, two runs give the same files, and AdPlug's VGM player
 # (adplay) accepts and plays the VGM.
-set -u
-program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
 for option in --wav --vgm; do

@@ -3,18 +3,9 @@
 # the window while song A plays from the tick. Each ends the program with
 # 130 within 100 ms, leaves the terminal as it was, and leaves the frame
 # log, WAV and VGM files complete up to the break.
-set -u
-source "$(dirname "$0")/../support/display.sh"
-program=$1
+source "$(dirname "$0")/../support/prelude.sh"
 close_window="${program%/host/frostnight}/tests/close_window"
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
-    stop_display
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+cleanup_more() { [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null; }
 # A break ends the program within 100 ms. A sanitized build runs several
 # times slower and sets its own budget (it is there for findings, not speed).
 budget=${FROSTNIGHT_BREAK_BUDGET_MS:-100}

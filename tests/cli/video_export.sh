@@ -1,11 +1,7 @@
 # Video export: a short headless run (every scene, each cut short by Esc)
 # to .mkv and .mp4, checked with ffprobe against the run's own frame log and
 # PNG frames; refusals before any work; a user break that leaves a file.
-set -u
-program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
 command -v ffprobe > /dev/null || fail "ffprobe is not installed"
 
 # One frame lasts 44900/3146875 s; the video's frame n (from 0) is the

@@ -2,11 +2,7 @@
 # ends with 0 after the credits, back in the text mode with the text screen
 # unfolded; the eleven scenes start once each and in order; a second run
 # with the same answer and seed repeats every frame exactly.
-set -u
-program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
 
 scenes="- snowfall nightfall logo-rise moonrise lettering sleigh scroller sprite-bounce checker-balls equalizer credits "
 

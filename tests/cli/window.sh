@@ -1,13 +1,7 @@
 # The window front end under X: the prompt is answered by typing into the
 # window, and closing the window ends the program with 130 at once.
-set -u
-source "$(dirname "$0")/../support/display.sh"
-program=$1
+source "$(dirname "$0")/../support/prelude.sh"
 close_window="${program%/host/frostnight}/tests/close_window"
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
-cleanup() { stop_display; rm -rf "$work"; }
-trap cleanup EXIT
 command -v xdotool > /dev/null || fail "xdotool is not installed"
 ensure_display
 export SDL_AUDIODRIVER=dummy

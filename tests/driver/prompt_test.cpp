@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../support/test_machine.h"
 #include "driver/driver.h"
+#include "test_machine.h"
 
 using namespace testing_support;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../support/test_machine.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "test_machine.h"
 
 using namespace testing_support;
 

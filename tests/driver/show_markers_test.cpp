@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "../support/test_machine.h"
 #include "driver/driver.h"
 #include "scenes/scenes.h"
+#include "test_machine.h"
 #include "vga/video.h"
 
 using namespace testing_support;

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "../support/test_machine.h"
 #include "chip_log.h"
 #include "driver/driver.h"
 #include "music/music.h"
 #include "scores.h"
+#include "test_machine.h"
 
 using namespace music_testing;
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_machine.h"
 #include "driver/driver.h"
 #include "host/headless.h"
 #include "host/session.h"
 #include "host/signals.h"
 #include "scenes/scenes.h"
+#include "test_machine.h"
 
 using namespace testing_support;
 

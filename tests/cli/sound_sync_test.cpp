@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../audio/sound_files.h"
 #include "pc/clock.h"
+#include "sound_files.h"
 
 namespace {
 

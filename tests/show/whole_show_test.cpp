@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_machine.h"
 #include "driver/driver.h"
 #include "music/music.h"
+#include "test_machine.h"
 #include "vga/video.h"
 
 using namespace testing_support;

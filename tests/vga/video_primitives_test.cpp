@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/test_machine.h"
+#include "test_machine.h"
 #include "vga/video.h"
 
 using namespace testing_support;

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "../support/test_machine.h"
 #include "music/music.h"
 #include "scenes/scenes.h"
+#include "test_machine.h"
 #include "vga/video.h"
 
 using namespace testing_support;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_machine.h"
 #include "driver/driver.h"
 #include "music/music.h"
+#include "test_machine.h"
 #include "vga/video.h"
 
 namespace title_testing {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "../support/test_machine.h"
 #include "assets.h"
 #include "music/music.h"
 #include "scenes/scenes.h"
+#include "test_machine.h"
 #include "vga/video.h"
 
 using namespace testing_support;
