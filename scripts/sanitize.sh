@@ -7,20 +7,13 @@ set -u
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${FROSTNIGHT_SANITIZE_BUILD:-$repo/build-sanitize}
 work=$(mktemp -d)
-cleanup() { [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() { echo "sanitize: FAIL: $*"; exit 1; }
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFROSTNIGHT_SANITIZE=ON > /dev/null || fail "configure"
 cmake --build "$build" -j "$(nproc)" || fail "build"
 
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:$((200 + RANDOM % 100))
-    Xvfb "$DISPLAY" -screen 0 1024x768x24 > /dev/null 2>&1 &
-    xvfb=$!
-    sleep 1
-fi
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1

@@ -1,9 +1,19 @@
 # Shared set-up of the README's commands: installs the Debian packages that
 # are missing (as root), or prints the apt-get line to run (otherwise), then
-# configures and builds. Source it with the package list in PACKAGES, and
-# the targets to build in TARGETS (all when unset).
+# configures and builds. Source it with "play" (what building and playing
+# needs) or "check" (that and what the tests need), and the targets to
+# build in TARGETS (all when unset).
 set -eu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libgtest-dev libfreetype-dev libsoxr-dev libx11-dev"
+# The tests also need a virtual X display and key typing for the window,
+# AdPlug's VGM player, ffmpeg and sox for the exported files, and clang for
+# the fuzz targets, emscripten and the source package tools for the web
+# edition; CI checks the layout with clang-format.
+if [ "${1:-}" = check ]; then
+    PACKAGES="$PACKAGES xvfb xdotool adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev"
+fi
 
 missing=()
 for package in $PACKAGES; do
