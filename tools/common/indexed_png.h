@@ -34,7 +34,9 @@ struct IndexedImage {
 };
 
 // The 8-bit value that stands for a 6-bit level in a PNG palette.
-inline uint8_t LevelTo8(uint8_t v) { return uint8_t((v * 255 + 31) / 63); }
+inline uint8_t LevelTo8(uint8_t v) {
+    return uint8_t((v * 255 + 31) / 63);
+}
 
 // The 6-bit level whose 8-bit value is c, or -1 when c stands for none.
 int LevelFrom8(uint8_t c);
