@@ -53,8 +53,6 @@ class Session : public pc::MachineObserver {
     // Closes the outputs; throws std::runtime_error when one is incomplete.
     void finish(pc::Machine& machine);
 
-    const std::string& latestMarker() const { return marker_; }
-
   private:
     FrontEnd* frontEnd_ = nullptr;
     std::optional<KeyScheduler> keys_;

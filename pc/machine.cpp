@@ -89,10 +89,6 @@ void Machine::access(Time cost) {
     takeInterrupts();
 }
 
-void Machine::charge(Time cost) {
-    access(cost);
-}
-
 void Machine::idle() {
     advanceTo(nextEvent());
     ++accessSerial_;
@@ -159,18 +155,18 @@ void Machine::restoreInterrupts(bool enabled) {
 // shows the old mode until it is done.
 void Machine::setVideoMode(uint8_t mode) {
     Time clearing = mode == Vga::GraphicsMode ? 0x10000 / 2 + 768 : 0x8000 / 2 + 192;
-    charge(ServiceCallCost + clearing * IoCycle);
+    access(ServiceCallCost + clearing * IoCycle);
     vga_.setMode(mode);
 }
 
 bool Machine::keyPressed() {
-    charge(ServiceCallCost);
+    access(ServiceCallCost);
     return keyboard_.available();
 }
 
 uint8_t Machine::readKey() {
     while (!keyboard_.available()) idle();
-    charge(ServiceCallCost);
+    access(ServiceCallCost);
     return keyboard_.read();
 }
 
@@ -195,7 +191,7 @@ int32_t Machine::readInteger() {
 }
 
 void Machine::randomize() {
-    charge(ServiceCallCost);
+    access(ServiceCallCost);
     randomState_ = seed_ ? *seed_ : timeOfDay();
 }
 
@@ -256,7 +252,7 @@ uint16_t Random(uint16_t range) {
     return Machine::Current().random(range);
 }
 void ChargeProcessorTime(uint32_t microseconds) {
-    Machine::Current().charge(Time(microseconds) * IoCycle);
+    Machine::Current().access(Time(microseconds) * IoCycle);
 }
 
 } // namespace pc

@@ -69,8 +69,8 @@ class Machine {
 
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
-    // Spends processor time; a due interrupt is taken at the end of it.
-    void charge(Time cost);
+    // Spends bus or processor time; a due interrupt is taken at the end of it.
+    void access(Time cost);
     // Waits for the next event, as a program halted until an interrupt.
     void idle();
 
@@ -130,7 +130,6 @@ class Machine {
     void advanceTo(Time t);
     void runEvents(Time upTo);
     void takeInterrupts();
-    void access(Time cost);
     void writeDebugPort(uint8_t value);
     Time nextEvent() const;
 

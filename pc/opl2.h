@@ -44,7 +44,6 @@ class Opl2 {
     void setWriteSink(WriteSink sink) { writeSink_ = std::move(sink); }
 
     uint8_t reg(uint8_t index) const { return registers_[index]; }
-    int64_t samplesRendered() const { return rendered_; }
 
   private:
     std::unique_ptr<_opl3_chip> chip_;
