@@ -20,8 +20,8 @@ int main() {
     std::unique_ptr<host::WindowFrontEnd> window;
     try {
         window = std::make_unique<host::WindowFrontEnd>(machine);
-    } catch (const host::StartError& e) {
-        std::printf("window sound: skipped (%s)\n", e.message.c_str());
+    } catch (const host::Error& e) {
+        std::printf("window sound: skipped (%s)\n", e.what());
         return 0;
     }
     session.attach(machine, *window);

@@ -1,5 +1,5 @@
 // The key-script parser on arbitrary text, and the scheduler on what it
-// accepts. A script is either refused with a KeyScriptError or gives keys
+// accepts. A script is either refused with a host::Error or gives keys
 // that the scheduler hands out once each, in the frame they are due.
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<host::ScriptedKey> keys;
     try {
         keys = host::ParseKeyScript(script);
-    } catch (const host::KeyScriptError& e) {
-        Require(!e.message.empty());
+    } catch (const host::Error& e) {
+        Require(*e.what() != 0);
         return 0;
     }
     Require(!keys.empty());

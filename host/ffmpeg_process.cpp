@@ -12,6 +12,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "error.h"
+
 extern char** environ;
 
 namespace host {
@@ -29,7 +31,8 @@ constexpr size_t LogTail = 600;
 int MoveHigh(int fd) {
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeDescriptor);
     ::close(fd);
-    if (moved < 0) throw std::runtime_error(std::string("no descriptor: ") + std::strerror(errno));
+    if (moved < 0)
+        throw Error(OutputExitCode, std::string("no descriptor: ") + std::strerror(errno));
     return moved;
 }
 
@@ -81,7 +84,7 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
 
     char logName[] = "/tmp/frostnight-ffmpeg-XXXXXX";
     log_ = mkostemp(logName, O_CLOEXEC);
-    if (log_ < 0) throw std::runtime_error("cannot make a log file for ffmpeg in /tmp");
+    if (log_ < 0) throw Error(OutputExitCode, "cannot make a log file for ffmpeg in /tmp");
     unlink(logName);
     log_ = MoveHigh(log_);
 
@@ -92,7 +95,8 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
     std::vector<int> readEnds;
     for (int i = 0; i < inputs; ++i) {
         int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for ffmpeg");
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            throw Error(OutputExitCode, "cannot make a pipe for ffmpeg");
         readEnds.push_back(MoveHigh(ends[0]));
         pipes_.push_back(MoveHigh(ends[1]));
         fcntl(pipes_.back(), F_SETPIPE_SZ, PipeSize); // a smaller pipe works too
@@ -118,7 +122,7 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
     if (error != 0) {
         pid_ = -1;
         closeInputs();
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+        throw Error(OutputExitCode, "cannot start " + program + ": " + std::strerror(error));
     }
 }
 
@@ -154,11 +158,11 @@ void FfmpegProcess::pump(int input, size_t limit) {
             }
         if (poll(waiting.data(), waiting.size(), -1) < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error(failure("waiting for ffmpeg failed"));
+            throw Error(OutputExitCode, failure("waiting for ffmpeg failed"));
         }
         for (size_t k = 0; k < waiting.size(); ++k)
             if (waiting[k].revents && !send(queues_[which[k]], pipes_[which[k]]))
-                throw std::runtime_error(failure("ffmpeg stopped reading"));
+                throw Error(OutputExitCode, failure("ffmpeg stopped reading"));
     }
 }
 
@@ -196,7 +200,7 @@ void FfmpegProcess::finish() {
     closeInputs();
     int status = wait();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(failure("ffmpeg failed"));
+        throw Error(OutputExitCode, failure("ffmpeg failed"));
 }
 
 std::string FfmpegProcess::failure(const std::string& what) const {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
+
 namespace host {
 
 class FfmpegProcess {
@@ -29,7 +31,7 @@ class FfmpegProcess {
     // Starts `program` with `args` (without the program's own name) and
     // `inputs` input pipes. The child has a process group of its own, so a
     // Ctrl+C at the terminal reaches this program only, which then ends the
-    // streams itself. Throws std::runtime_error when it cannot start.
+    // streams itself. Throws Error when it cannot start.
     FfmpegProcess(const std::string& program, const std::vector<std::string>& args, int inputs);
     // Stops the child at once if it still runs (a run that failed).
     ~FfmpegProcess();
@@ -38,10 +40,10 @@ class FfmpegProcess {
 
     // Writes to input `input` (0 for descriptor 3). Returns when at most
     // QueueLimit bytes of that input wait in memory; throws
-    // std::runtime_error when ffmpeg stopped.
+    // Error when ffmpeg stopped.
     void write(int input, const void* data, size_t size);
     // Writes what is queued, ends every input and waits for ffmpeg to end;
-    // throws std::runtime_error with ffmpeg's own words when it failed.
+    // throws Error with ffmpeg's own words when it failed.
     void finish();
 
     static constexpr size_t QueueLimit = size_t(32) << 20;

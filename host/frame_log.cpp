@@ -5,6 +5,8 @@
 #include <cinttypes>
 #include <stdexcept>
 
+#include "error.h"
+
 namespace host {
 
 namespace {
@@ -33,7 +35,7 @@ std::string FrameLogLine(const pc::Machine& machine, int64_t frame, const std::s
 }
 
 FrameLog::FrameLog(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
-    if (!file_) throw std::runtime_error("cannot write the frame log " + path);
+    if (!file_) throw Error(OutputExitCode, "cannot write the frame log " + path);
 }
 
 FrameLog::~FrameLog() {
@@ -50,7 +52,7 @@ void FrameLog::close() {
     bool failed = std::ferror(file_) != 0;
     failed = std::fclose(file_) != 0 || failed;
     file_ = nullptr;
-    if (failed) throw std::runtime_error("writing the frame log " + path_ + " failed");
+    if (failed) throw Error(OutputExitCode, "writing the frame log " + path_ + " failed");
 }
 
 } // namespace host

@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <string>
 
+#include "error.h"
 #include "pc/machine.h"
 
 namespace host {
 
 class FrameLog {
   public:
-    // Opens the file; throws std::runtime_error when it cannot be written.
+    // Opens the file; throws Error when it cannot be written.
     explicit FrameLog(const std::string& path);
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "assets.h"
+#include "error.h"
 #include "pc/clock.h"
 
 namespace host {
@@ -23,7 +24,7 @@ constexpr double LongestWait = 1e6;
 constexpr double FramesPerSecond = double(pc::TimeUnitsPerSecond) / double(pc::FramePeriod);
 
 [[noreturn]] void Fail(std::string_view entry, const std::string& what) {
-    throw KeyScriptError{"key script entry \"" + std::string(entry) + "\": " + what};
+    throw Error{UsageExitCode, "key script entry \"" + std::string(entry) + "\": " + what};
 }
 
 uint8_t ParseKey(std::string_view name, std::string_view entry) {
@@ -128,7 +129,7 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
         pos = comma + 1;
         if (comma + 1 == script.size()) Fail(entry, "the script ends with a comma");
     }
-    if (keys.empty()) throw KeyScriptError{"the key script is empty"};
+    if (keys.empty()) throw Error{UsageExitCode, "the key script is empty"};
     return keys;
 }
 

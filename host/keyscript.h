@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "error.h"
+
 namespace host {
 
 struct ScriptedKey {
@@ -21,11 +23,7 @@ struct ScriptedKey {
     int64_t frame = 0; // with no scene: the frame number
 };
 
-// Thrown for a malformed script, with what is wrong and where.
-struct KeyScriptError {
-    std::string message;
-};
-
+// Throws Error, saying what is wrong and where, for a malformed script.
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 
 // The keys of a run with nobody watching: Esc in the scroller once its whole

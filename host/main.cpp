@@ -1,10 +1,9 @@
 // frostnight: the demo on its emulated PC, in a window or headless.
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "keyscript.h"
+#include "error.h"
 #include "options.h"
 #include "session.h"
 
@@ -20,15 +19,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         return host::Run(options);
-    } catch (const host::UsageError& e) {
-        std::fprintf(stderr, "frostnight: %s\n", e.message.c_str());
-    } catch (const host::KeyScriptError& e) {
-        std::fprintf(stderr, "frostnight: %s\n", e.message.c_str());
-    } catch (const host::StartError& e) {
-        std::fprintf(stderr, "frostnight: %s\n", e.message.c_str());
-    } catch (const std::runtime_error& e) {
+    } catch (const host::Error& e) {
         std::fprintf(stderr, "frostnight: %s\n", e.what());
-        return 1;
+        return e.exitCode;
     }
-    return host::UsageExitCode;
 }

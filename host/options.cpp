@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "error.h"
+
 namespace host {
 
 namespace {
@@ -24,7 +26,8 @@ uint32_t ParseSeed(const std::string& text) {
     uint32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw UsageError{"--seed needs a whole number from 0 to 4294967295, not \"" + text + "\""};
+        throw Error{UsageExitCode,
+                    "--seed needs a whole number from 0 to 4294967295, not \"" + text + "\""};
     return value;
 }
 
@@ -34,7 +37,7 @@ int ParseInRange(const std::string& name, const std::string& text, int low, int 
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
         value > high)
-        throw UsageError{name + " needs a whole number from " + std::to_string(low) + " to " +
+        throw Error{UsageExitCode, name + " needs a whole number from " + std::to_string(low) + " to " +
                          std::to_string(high) + ", not \"" + text + "\""};
     return value;
 }
@@ -59,12 +62,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const Argument arg = Split(args[i]);
         auto value = [&]() -> std::string {
             if (arg.value) return *arg.value;
-            if (i + 1 >= args.size()) throw UsageError{arg.name + " needs a value"};
+            if (i + 1 >= args.size()) throw Error{UsageExitCode, arg.name + " needs a value"};
             return args[++i];
         };
         // A switch given a value (--headless=1) is a mistake worth naming.
         auto flag = [&](bool& field) {
-            if (arg.value) throw UsageError{arg.name + " takes no value"};
+            if (arg.value) throw Error{UsageExitCode, arg.name + " takes no value"};
             field = true;
         };
         if (arg.name == "--headless") {
@@ -94,11 +97,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
                     options.*option.field = value();
                     known = true;
                 }
-            if (!known) throw UsageError{"unknown option \"" + arg.name + "\" (see --help)"};
+            if (!known) throw Error{UsageExitCode, "unknown option \"" + arg.name + "\" (see --help)"};
         }
     }
     if (options.pngDir.empty() != options.pngFrames.empty())
-        throw UsageError{"--png and --png-frames go together"};
+        throw Error{UsageExitCode, "--png and --png-frames go together"};
     return options;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
+
 namespace host {
 
 struct Options {
@@ -27,17 +29,12 @@ struct Options {
     bool sound = true; // false: the window opens no audio device
 };
 
-// Thrown for a command line that cannot be run; the program exits with 2.
-struct UsageError {
-    std::string message;
-};
-
+// Throws Error for a command line that cannot be run.
 Options ParseOptions(const std::vector<std::string>& args);
 std::string HelpText();
 // "frostnight VERSION"
 std::string VersionText();
 
-constexpr int UsageExitCode = 2;
 // The largest window scale that --scale takes; the window itself is kept
 // within the desktop.
 constexpr int MaxScale = 16;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "error.h"
 #include "options.h"
 #include "pc/display.h"
 
@@ -17,8 +18,8 @@ int64_t ParseFrame(std::string_view text, std::string_view list) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1)
-        throw UsageError{"--png-frames: \"" + std::string(text) + "\" in \"" + std::string(list) +
-                         "\" is not a frame number"};
+        throw Error{UsageExitCode, "--png-frames: \"" + std::string(text) + "\" in \"" +
+                                       std::string(list) + "\" is not a frame number"};
     return value;
 }
 
@@ -43,8 +44,8 @@ FrameSelection::FrameSelection(std::string_view list) {
         int64_t last =
             dash == std::string_view::npos ? first : ParseFrame(item.substr(dash + 1), list);
         if (last < first)
-            throw UsageError{"--png-frames: the range \"" + std::string(item) +
-                             "\" runs backwards"};
+            throw Error{UsageExitCode,
+                        "--png-frames: the range \"" + std::string(item) + "\" runs backwards"};
         ranges_.emplace_back(first, last);
         pos = comma + 1;
     }
@@ -125,10 +126,10 @@ void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t 
             picture.rows.push_back(rgbRows.data() + size_t(y) * size_t(rgb.width) * 3);
     }
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path);
+    if (!file) throw Error(OutputExitCode, "cannot write " + path);
     bool written = WritePng(file, picture);
     written = std::fclose(file) == 0 && written;
-    if (!written) throw std::runtime_error("writing " + path + " failed");
+    if (!written) throw Error(OutputExitCode, "writing " + path + " failed");
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "error.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -15,7 +16,7 @@ namespace host {
 // The frames to write: numbers and ranges a-b, comma-separated, or all.
 class FrameSelection {
   public:
-    // Throws UsageError for a malformed list.
+    // Throws Error for a malformed list.
     explicit FrameSelection(std::string_view list);
     bool contains(int64_t frame) const;
 
@@ -24,7 +25,7 @@ class FrameSelection {
     std::vector<std::pair<int64_t, int64_t>> ranges_;
 };
 
-// Writes the frame as PNG to path; throws std::runtime_error on failure.
+// Writes the frame as PNG to path; throws Error on failure.
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame);
 
 // DIR/frame-NNNNNN.png

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "error.h"
 #include "given_answer.h"
 #include "headless.h"
 #include "signals.h"
@@ -26,13 +27,13 @@ Session::Session(const Options& options) {
         if (!options.wav.empty())
             wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);
         if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
-    } catch (const std::runtime_error& e) {
-        throw StartError{e.what()};
+    } catch (const Error& e) {
+        throw Error{UsageExitCode, e.what()};
     }
     if (!options.pngDir.empty()) {
         struct stat info {};
         if (stat(options.pngDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            throw StartError{"the PNG folder " + options.pngDir + " does not exist"};
+            throw Error{UsageExitCode, "the PNG folder " + options.pngDir + " does not exist"};
         pngFrames_.emplace(options.pngFrames);
         pngDir_ = options.pngDir;
     }
@@ -89,7 +90,7 @@ void Session::finish(pc::Machine& machine) {
     auto close = [&](auto&& closeOutput) {
         try {
             closeOutput();
-        } catch (const std::runtime_error& e) {
+        } catch (const Error& e) {
             failures += (failures.empty() ? "" : "; ") + std::string(e.what());
         }
     };
@@ -103,7 +104,7 @@ void Session::finish(pc::Machine& machine) {
     }
     frontEnd_->finish(machine);
     if (frameLog_) close([&] { frameLog_->close(); });
-    if (!failures.empty()) throw std::runtime_error(failures);
+    if (!failures.empty()) throw Error(OutputExitCode, failures);
 }
 
 namespace {

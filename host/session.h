@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "error.h"
 #include "frame_log.h"
 #include "keyscript.h"
 #include "options.h"
@@ -35,22 +36,16 @@ class FrontEnd {
     virtual void finish(pc::Machine&) {}
 };
 
-// A run that cannot start (a missing display, an output that cannot be
-// written); the program exits with code 2 after saying why.
-struct StartError {
-    std::string message;
-};
-
 class Session : public pc::MachineObserver {
   public:
-    // Opens the outputs that the options ask for; throws StartError.
+    // Opens the outputs that the options ask for; throws Error.
     explicit Session(const Options& options);
     // Connects the front end, and the chip to the sound outputs.
     void attach(pc::Machine& machine, FrontEnd& frontEnd);
 
     void onRetrace(pc::Machine& machine, int64_t frame) override;
     void onMarker(pc::Machine& machine, std::string_view name) override;
-    // Closes the outputs; throws std::runtime_error when one is incomplete.
+    // Closes the outputs; throws Error when one is incomplete.
     void finish(pc::Machine& machine);
 
   private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "error.h"
 #include "pc/opl2.h"
 
 namespace host {
@@ -42,7 +43,7 @@ SoundPath::SoundPath(Sink sink) : sink_(std::move(sink)), output_(OutputBlock), 
     soxr_error_t error = nullptr;
     resampler_ = soxr_create(double(pc::Opl2::SampleRate), double(OutputRate), 1, &error, nullptr,
                              &quality, &runtime);
-    if (error) throw std::runtime_error(std::string("the resampler cannot start: ") + error);
+    if (error) throw Error(OutputExitCode, std::string("the resampler cannot start: ") + error);
 }
 
 SoundPath::~SoundPath() {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "error.h"
+
 namespace host {
 
 namespace {
@@ -56,7 +58,8 @@ std::vector<uint8_t> Gd3Tag() {
 
 VgmFile::VgmFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
     if (!file_)
-        throw std::runtime_error("cannot write the VGM file " + path + ": " + std::strerror(errno));
+        throw Error(OutputExitCode,
+                    "cannot write the VGM file " + path + ": " + std::strerror(errno));
 }
 
 VgmFile::~VgmFile() {
@@ -121,8 +124,8 @@ void VgmFile::close(pc::Time end) {
     }
     file_ = nullptr;
     if (!written)
-        throw std::runtime_error("writing the VGM file " + path_ +
-                                 " failed: " + std::strerror(error));
+        throw Error(OutputExitCode,
+                    "writing the VGM file " + path_ + " failed: " + std::strerror(error));
 }
 
 } // namespace host

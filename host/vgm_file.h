@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
 #include "pc/clock.h"
 
 namespace host {
@@ -23,7 +24,7 @@ class VgmFile {
     static constexpr const char* TrackName =
         "Frostnight: Song A (Deck the Halls, Jingle Bells) and Song B (Greensleeves)";
 
-    // Opens the file; throws std::runtime_error when it cannot be written.
+    // Opens the file; throws Error when it cannot be written.
     explicit VgmFile(const std::string& path);
     ~VgmFile();
     VgmFile(const VgmFile&) = delete;

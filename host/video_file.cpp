@@ -12,6 +12,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "error.h"
 #include "session.h"
 #include "sound.h"
 
@@ -93,32 +94,34 @@ VideoFile::VideoFile(const std::string& path) : path_(path) {
                                 ? ""
                                 : Lowercase(path.substr(dot));
     if (extension != ".mp4" && extension != ".mkv")
-        throw StartError{"--video " + path +
-                         ": the name must end in .mp4 (H.264 and AAC, for sharing) or .mkv "
-                         "(lossless FFV1 and FLAC)"};
+        throw Error{UsageExitCode,
+                    "--video " + path +
+                        ": the name must end in .mp4 (H.264 and AAC, for sharing) or .mkv "
+                        "(lossless FFV1 and FLAC)"};
     mp4_ = extension == ".mp4";
     ffmpeg_ = FfmpegProcess::Find();
     if (ffmpeg_.empty())
-        throw StartError{"--video needs the ffmpeg program, which is not on PATH (on Debian: "
-                         "apt-get install ffmpeg)"};
+        throw Error{UsageExitCode,
+                    "--video needs the ffmpeg program, which is not on PATH (on Debian: "
+                    "apt-get install ffmpeg)"};
 
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat info {};
     if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw StartError{"--video " + path + ": the folder " + dir + " does not exist"};
+        throw Error{UsageExitCode, "--video " + path + ": the folder " + dir + " does not exist"};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw StartError{"--video " + path + " is a folder"};
+        throw Error{UsageExitCode, "--video " + path + " is a folder"};
     std::string base = (slash == std::string::npos ? "" : dir) + "." + name;
     encoded_ = MakeTemporary(base + ".encoding-XXXXXX" + extension, int(extension.size()));
     if (encoded_.empty())
-        throw StartError{"--video " + path + ": cannot write in " + dir + " (" +
-                         std::strerror(errno) + ")"};
+        throw Error{UsageExitCode, "--video " + path + ": cannot write in " + dir + " (" +
+                                       std::strerror(errno) + ")"};
     try {
         encoder_ = std::make_unique<FfmpegProcess>(ffmpeg_, encodeArguments(), 2);
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
         removeTemporaries();
-        throw StartError{e.what()};
+        throw Error{UsageExitCode, e.what()};
     }
 }
 
@@ -242,8 +245,8 @@ void VideoFile::finish() {
     encoder_.reset();
     addChapters();
     if (std::rename(withChapters_.c_str(), path_.c_str()) != 0)
-        throw std::runtime_error("cannot put the video in place as " + path_ + ": " +
-                                 std::strerror(errno));
+        throw Error(OutputExitCode,
+                    "cannot put the video in place as " + path_ + ": " + std::strerror(errno));
     withChapters_.clear();
     removeTemporaries();
 }
@@ -253,7 +256,7 @@ void VideoFile::finish() {
 void VideoFile::addChapters() {
     char metadataName[] = "/tmp/frostnight-chapters-XXXXXX";
     int fd = mkstemp(metadataName);
-    if (fd < 0) throw std::runtime_error("cannot write the chapter list in /tmp");
+    if (fd < 0) throw Error(OutputExitCode, "cannot write the chapter list in /tmp");
     std::string metadata = ";FFMETADATA1\ntitle=Frostnight\n";
     std::string frame = FrameRate();
     std::string timeBase =
@@ -272,7 +275,7 @@ void VideoFile::addChapters() {
                                   int(extension.size()));
     if (!written || withChapters_.empty()) {
         unlink(metadataName);
-        throw std::runtime_error("cannot write the chapters of " + path_);
+        throw Error(OutputExitCode, "cannot write the chapters of " + path_);
     }
     std::vector<std::string> args = {"-hide_banner",
                                      "-nostdin",

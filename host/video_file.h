@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "error.h"
 #include "ffmpeg_process.h"
 #include "pc/display.h"
 #include "pc/machine.h"
@@ -31,7 +32,7 @@ namespace host {
 class VideoFile {
   public:
     // Checks that ffmpeg is there, that the extension is known and that the
-    // output's folder can be written, and starts ffmpeg. Throws StartError.
+    // output's folder can be written, and starts ffmpeg. Throws Error.
     explicit VideoFile(const std::string& path);
     // Removes the temporary files of a video that was not finished.
     ~VideoFile();
@@ -45,7 +46,7 @@ class VideoFile {
     // A scene whose first frame comes after the latest frame added.
     void addChapter(std::string_view scene);
     // Ends the streams, adds the chapters and puts the file in place.
-    // Throws std::runtime_error when ffmpeg failed.
+    // Throws Error when ffmpeg failed.
     void finish();
 
     // The frame rate of the video, exactly: emulated frames per second.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "error.h"
+
 namespace host {
 
 namespace {
@@ -47,7 +49,8 @@ std::array<uint8_t, HeaderBytes> Header(int rate, uint32_t dataBytes) {
 WavFile::WavFile(const std::string& path, int rate)
     : path_(path), file_(std::fopen(path.c_str(), "wb")), rate_(rate) {
     if (!file_)
-        throw std::runtime_error("cannot write the WAV file " + path + ": " + std::strerror(errno));
+        throw Error(OutputExitCode,
+                    "cannot write the WAV file " + path + ": " + std::strerror(errno));
     // Sizes of 0 until the end: an unfinished file claims no sound.
     auto header = Header(rate_, 0);
     if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) fail(errno);
@@ -92,8 +95,8 @@ void WavFile::close() {
     if (std::fclose(file_) != 0) fail(errno);
     file_ = nullptr;
     if (failed_)
-        throw std::runtime_error("writing the WAV file " + path_ +
-                                 " failed: " + std::strerror(error_));
+        throw Error(OutputExitCode,
+                    "writing the WAV file " + path_ + " failed: " + std::strerror(error_));
 }
 
 } // namespace host

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "error.h"
+
 namespace host {
 
 class WavFile {
   public:
-    // Opens the file; throws std::runtime_error when it cannot be written.
+    // Opens the file; throws Error when it cannot be written.
     WavFile(const std::string& path, int rate);
     ~WavFile();
     WavFile(const WavFile&) = delete;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "error.h"
 #include "png_frames.h"
 
 namespace host {
@@ -82,16 +83,17 @@ int WindowScale(int asked) {
 WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings)
     : typedInput_(machine), givenInput_(machine) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw StartError{std::string("no display for the window (") + SDL_GetError() +
-                         "); use --headless to run without one"};
+        throw Error{UsageExitCode, std::string("no display for the window (") + SDL_GetError() +
+                                       "); use --headless to run without one"};
     // Without X or Wayland SDL falls back to a driver that shows nothing,
     // and the prompt would wait for keys that never come; only a driver
     // asked for by name (SDL_VIDEODRIVER) may be one of those.
     std::string driver = SDL_GetCurrentVideoDriver();
     if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw StartError{"no display for the window (neither X nor Wayland is reachable); use "
-                         "--headless to run without one"};
+        throw Error{UsageExitCode,
+                    "no display for the window (neither X nor Wayland is reachable); use "
+                    "--headless to run without one"};
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     int scale = WindowScale(settings.scale);
@@ -104,7 +106,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
         std::string why = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw StartError{"the window cannot be opened (" + why + "); use --headless"};
+        throw Error{UsageExitCode, "the window cannot be opened (" + why + "); use --headless"};
     }
     SDL_StartTextInput();
     // The prompt is answered by typing into the window, or from standard
@@ -198,7 +200,7 @@ void WindowFrontEnd::screenshot(const pc::Machine& machine, int64_t frame) {
         WriteFramePng(path, machine, frame);
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
         std::fprintf(stderr, "frostnight: %s\n", e.what());
     }
 }

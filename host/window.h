@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "error.h"
 #include "pc/display.h"
 #include "pc/line_editor.h"
 #include "session.h"
@@ -35,7 +36,7 @@ struct WindowSettings {
 
 class WindowFrontEnd : public FrontEnd {
   public:
-    // Throws StartError when no window can be opened.
+    // Throws Error when no window can be opened.
     explicit WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings = {});
     ~WindowFrontEnd() override;
 

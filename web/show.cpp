@@ -52,8 +52,8 @@ std::optional<std::string> SetParameter(Settings& settings, std::string_view nam
     } else if (name == "keys") {
         try {
             host::ParseKeyScript(value);
-        } catch (const host::KeyScriptError& e) {
-            return "keys=" + std::string(value) + ": " + e.message;
+        } catch (const host::Error& e) {
+            return "keys=" + std::string(value) + ": " + e.what();
         }
         settings.keys = std::string(value);
     } else if (name == "fast") {

@@ -22,7 +22,7 @@ TEST(KeyScriptLimits, NumbersBeyondTheLongestWaitAreRefused) {
         "esc@credits+0.5f,esc@sleigh+" + huge + ".5s", "esc@" + huge};
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script.substr(0, 40));
-        EXPECT_THROW(host::ParseKeyScript(script), host::KeyScriptError);
+        EXPECT_THROW(host::ParseKeyScript(script), host::Error);
     }
     auto keys = host::ParseKeyScript("esc@credits+1000000s,x@sleigh+0." + huge + "f,y@moonrise+0." +
                                      std::string(400, '0') + "1s");

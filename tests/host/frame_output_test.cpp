@@ -15,7 +15,7 @@ TEST(FrameSelection, NumbersRangesAndAll) {
     for (int64_t f : {1, 2, 4, 9, 13}) EXPECT_FALSE(some.contains(f)) << f;
     EXPECT_TRUE(host::FrameSelection("all").contains(123456));
     for (const char* bad : {"", "0", "a", "3,", "5-2", "1-", "-4"})
-        EXPECT_THROW(host::FrameSelection{bad}, host::UsageError) << bad;
+        EXPECT_THROW(host::FrameSelection{bad}, host::Error) << bad;
 }
 
 TEST(FramePng, ModeThirteenIsTheScreenBytesWithTheDacPalette) {

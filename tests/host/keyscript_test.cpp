@@ -25,7 +25,7 @@ TEST(KeyScript, RefusesMalformedScripts) {
     for (const char* script : {"", "esc", "esc@", "@", "escape@5", "esc@0", "esc@-3", "esc@5x",
                                "esc@snowfall", "esc@snowfall+", "esc@snowfall+s", "esc@nowhere+1s",
                                "esc@+1f", "esc@snowfall+1.2.3s", "esc@5,", "\x01@5", "ab@5"}) {
-        EXPECT_THROW(ParseKeyScript(script), host::KeyScriptError) << script;
+        EXPECT_THROW(ParseKeyScript(script), host::Error) << script;
     }
 }
 

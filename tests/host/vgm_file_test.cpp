@@ -105,7 +105,7 @@ TEST_F(VgmFileTest, TenVirtualMinutesOfTicksKeepEveryWriteOnItsSample) {
 }
 
 TEST_F(VgmFileTest, AFileThatCannotBeWrittenIsRefusedAtOnce) {
-    EXPECT_THROW(host::VgmFile("/nonexistent/folder/x.vgm"), std::runtime_error);
+    EXPECT_THROW(host::VgmFile("/nonexistent/folder/x.vgm"), host::Error);
 }
 
 } // namespace

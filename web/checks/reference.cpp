@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     host::Options options;
     try {
         options = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const host::UsageError& e) {
-        std::fprintf(stderr, "chip-reference: %s\n", e.message.c_str());
+    } catch (const host::Error& e) {
+        std::fprintf(stderr, "chip-reference: %s\n", e.what());
         return host::UsageExitCode;
     }
     if (!options.headless || !options.wav.empty() || !options.video.empty()) {
