@@ -322,6 +322,60 @@ TEST_F(BallsPictureTest, BallRowsRunAroundTheBallLeftToRight) {
     EXPECT_TRUE(rangeUsed[0] && rangeUsed[1]);
 }
 
+// A checker square thinner than 2 pixels flickers as the ball spins. In
+// every row of every ball, and at every step of the 16-frame stripe cycle,
+// each light or dark stretch that the rim does not cut is at least 2
+// pixels long; down every column, each band of latitude is at least 2
+// rows high.
+TEST_F(BallsPictureTest, NoCheckerSquareIsUnderTwoPixels) {
+    // The lengths of equal runs along a line of ball pixels, without the
+    // first and the last, which the rim (or a highlight) cuts.
+    auto innerRunsAreLong = [](const std::vector<int>& line) {
+        int run = 0, runs = 0;
+        for (size_t k = 0; k < line.size(); ++k) {
+            ++run;
+            if (k + 1 < line.size() && line[k + 1] == line[k]) continue;
+            if (runs++ > 0 && k + 1 < line.size() && run < 2) return false;
+            run = 0;
+        }
+        return true;
+    };
+    auto light = [](uint8_t v, int cycle) {
+        int i = v >= 128 ? v - 128 : v - 16, offset = v >= 128 ? 8 : 0;
+        return int((i + cycle + offset) % 16 >= 8);
+    };
+    int lines = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320;) {
+            std::vector<uint8_t> stretch;
+            for (; x < 320 && OnBall(picture.at(x, y)); ++x) stretch.push_back(picture.at(x, y));
+            if (stretch.empty()) {
+                ++x;
+                continue;
+            }
+            ++lines;
+            for (int cycle = 0; cycle < 16; ++cycle) {
+                std::vector<int> line;
+                for (uint8_t v : stretch) line.push_back(light(v, cycle));
+                ASSERT_TRUE(innerRunsAreLong(line))
+                    << "row " << y << " before column " << x << " at cycle step " << cycle;
+            }
+        }
+    for (int x = 0; x < 320; ++x)
+        for (int y = 0; y < 200;) {
+            std::vector<int> bands;
+            for (; y < 200 && OnBall(picture.at(x, y)); ++y)
+                bands.push_back(picture.at(x, y) >= 128);
+            if (bands.empty()) {
+                ++y;
+                continue;
+            }
+            ++lines;
+            ASSERT_TRUE(innerRunsAreLong(bands)) << "column " << x << " above row " << y;
+        }
+    EXPECT_GT(lines, 400);
+}
+
 // The scene overwrites entries 16 to 239 every frame, so sky, stars and
 // lettering keep to the others; all of those must be in use.
 TEST_F(BallsPictureTest, SkyStarsAndLetteringUseTheUntouchedEntries) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,85 @@ void AnimatePalette(art::Palette& palette, int c) {
     }
 }
 
-// Position index and band of a point (dx, dy) from a ball's centre: the
-// longitude seen from the front (-90 to 90 degrees) scaled to 0 to 111,
-// and the latitude in equal steps from the top pole.
-uint8_t SurfaceIndex(double dx, double dy, double r) {
-    double ringRadius = std::sqrt(std::max(r * r - dy * dy, 1e-9));
-    double lon = std::asin(std::clamp(dx / ringRadius, -1.0, 1.0));
-    int i = int(std::lround((lon + Pi / 2) / Pi * (Positions - 1)));
+// How a ball's surface is laid out in position indices and bands. Seen
+// from the front, longitude lines crowd together at the rim and latitude
+// bands at the poles; where a checker square would shrink below 2 pixels,
+// it would flicker as the ball spins. So each ball keeps its squares at
+// least 2 pixels wide and high: the latitude bands are as many as allow
+// 2 rows each (up to 14), and the longitude follows the sphere only as far
+// as neighbouring pixels stay within 4 positions of each other (a square
+// is 8 positions wide): `limb` below 1 eases the arc sine where it turns
+// steep at the rim, and `minRing` keeps short rows near the poles from
+// squeezing half a turn into a few pixels.
+struct SurfaceLayout {
+    int bands = Bands;
+    double limb = 1, minRing = 0;
+};
+
+double RingRadius(double dy, double r) {
+    return std::sqrt(std::max(r * r - dy * dy, 1e-9));
+}
+
+int PositionIndex(double dx, double dy, double r, const SurfaceLayout& layout) {
+    double u = std::clamp(dx / std::max(RingRadius(dy, r), layout.minRing), -1.0, 1.0);
+    double lon = std::asin(layout.limb * u) / std::asin(layout.limb) * Pi / 2;
+    return std::clamp(int(std::lround((lon + Pi / 2) / Pi * (Positions - 1))), 0, Positions - 1);
+}
+
+int BandIndex(double dy, double r, int bands) {
     double lat = std::asin(std::clamp(dy / r, -1.0, 1.0));
-    int band = std::clamp(int((lat + Pi / 2) / Pi * Bands), 0, Bands - 1);
-    return uint8_t((band % 2 ? 128 : 16) + i);
+    return std::clamp(int((lat + Pi / 2) / Pi * bands), 0, bands - 1);
+}
+
+bool Inside(const Ball& b, int x, int y) {
+    double dx = x + 0.5 - b.cx, dy = y + 0.5 - b.cy;
+    return dx * dx + dy * dy <= b.r * b.r;
+}
+
+// Every band of the ball covers at least 2 of its rows, except where the
+// rim cuts the first and the last.
+bool BandsAreTall(const Ball& b, int bands) {
+    std::vector<int> rows(size_t(bands), 0);
+    for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y)
+        if (Inside(b, int(b.cx), y)) ++rows[size_t(BandIndex(y + 0.5 - b.cy, b.r, bands))];
+    return std::all_of(rows.begin() + 1, rows.end() - 1, [](int n) { return n >= 2; });
+}
+
+// Neighbouring pixels of every row lie at most 4 positions apart.
+bool PositionsAreDense(const Ball& b, const SurfaceLayout& layout) {
+    for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y) {
+        int last = -1;
+        for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x) {
+            if (!Inside(b, x, y)) continue;
+            int i = PositionIndex(x + 0.5 - b.cx, y + 0.5 - b.cy, b.r, layout);
+            if (last >= 0 && i - last > 4) return false;
+            last = i;
+        }
+    }
+    return true;
+}
+
+// The roundest layout that keeps every square at least 2 pixels across:
+// of those that do, the one that least straightens the longitude lines.
+SurfaceLayout LayoutFor(const Ball& b) {
+    SurfaceLayout layout, best;
+    while (layout.bands > 2 && !BandsAreTall(b, layout.bands)) layout.bands -= 2;
+    double bestCost = 1e9;
+    for (int step = 0; step <= 20; ++step) {
+        layout.limb = 0.999 - step * 0.025;
+        for (layout.minRing = 0; layout.minRing <= 2 * b.r; layout.minRing += 1)
+            if (PositionsAreDense(b, layout)) break;
+        double cost = 2 * (1 - layout.limb) + layout.minRing / b.r;
+        if (layout.minRing <= 2 * b.r && cost < bestCost) best = layout, bestCost = cost;
+    }
+    if (bestCost > 1e8)
+        throw std::runtime_error("balls: no layout keeps the squares 2 pixels wide");
+    return best;
+}
+
+uint8_t SurfaceIndex(double dx, double dy, double r, const SurfaceLayout& layout) {
+    int band = BandIndex(dy, r, layout.bands);
+    return uint8_t((band % 2 ? 128 : 16) + PositionIndex(dx, dy, r, layout));
 }
 
 // The sky's bands, softened at each edge by an ordered dither of the two
@@ -102,13 +172,33 @@ void PaintSky(art::IndexedImage& picture) {
 }
 
 void PaintBallSurfaces(art::IndexedImage& picture) {
-    for (const Ball& b : Balls)
+    for (const Ball& b : Balls) {
+        const SurfaceLayout layout = LayoutFor(b);
         for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y)
-            for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x) {
-                double dx = x + 0.5 - b.cx, dy = y + 0.5 - b.cy;
-                if (dx * dx + dy * dy <= b.r * b.r && x >= 0 && x < 320 && y >= 0 && y < 200)
-                    picture.at(x, y) = SurfaceIndex(dx, dy, b.r);
+            for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x)
+                if (Inside(b, x, y) && x >= 0 && x < 320 && y >= 0 && y < 200)
+                    picture.at(x, y) = SurfaceIndex(x + 0.5 - b.cx, y + 0.5 - b.cy, b.r, layout);
+    }
+}
+
+// A gloss that stays put while the big balls spin: a soft spot of the star
+// greys to the upper left, where the light comes from, white at its core.
+void PaintHighlights(art::IndexedImage& picture) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    for (const Ball& b : Balls) {
+        if (b.r < 40) continue;
+        const double hx = b.cx - 0.42 * b.r, hy = b.cy - 0.48 * b.r, size = 0.085 * b.r;
+        for (int y = int(hy - 2 * size); y <= int(hy + 2 * size); ++y)
+            for (int x = int(hx - 2 * size); x <= int(hx + 2 * size); ++x) {
+                // An ellipse leaning with the rim: white core, grey halo,
+                // a touch of dither only where the halo meets the ball.
+                double dx = (x + 0.5 - hx) / (1.35 * size), dy = (y + 0.5 - hy) / size;
+                double d =
+                    std::sqrt(dx * dx + dy * dy) + ((bayer[y & 3][x & 3] + 0.5) / 16 - 0.5) * 0.3;
+                if (d > 1.5 || !Inside(b, x, y)) continue;
+                picture.at(x, y) = uint8_t(StarDim + (d < 0.65 ? 4 : d < 1.1 ? 3 : 2));
             }
+    }
 }
 
 bool IsSky(const art::IndexedImage& picture, int x, int y) {
@@ -160,6 +250,7 @@ void PaintBalls(const std::string& assets, const std::string& previews) {
     PaintSky(picture);
     PaintLettering(picture);
     PaintBallSurfaces(picture);
+    PaintHighlights(picture);
     PaintStars(picture);
     art::SaveAndReport(assets + "/balls.png", picture);
     if (previews.empty()) return;
