@@ -97,6 +97,31 @@ TEST_F(ScrollerFontTest, LettersAndDigitsFillTheBandHeightAndWidth) {
     }
 }
 
+// The band behind the glyphs is blue: a dark rim along each glyph's lower
+// and right edges, two pixels deep where the stroke is, keeps the letters
+// apart from it. Edge pixels that also face the light (a stroke's lower
+// left or upper right corner) may stay lighter.
+TEST_F(ScrollerFontTest, LowerAndRightEdgesHaveADarkRim) {
+    const uint8_t darkest = 116;
+    for (int g = 0; g < Glyphs; ++g)
+        for (int y = 0; y < CellHeight; ++y)
+            for (int x = 0; x < CellWidth; ++x) {
+                if (!Ink(g, x, y)) continue;
+                bool lit = y == 0 || x == 0 || !Ink(g, x, y - 1) || !Ink(g, x - 1, y);
+                bool lower = y + 1 == CellHeight || !Ink(g, x, y + 1);
+                bool right = x + 1 == CellWidth || !Ink(g, x + 1, y);
+                uint8_t v = strip.at(g * CellWidth + x, y);
+                if ((lower || right) && !lit) {
+                    EXPECT_EQ(v, darkest) << "glyph " << g << " at " << x << "," << y;
+                }
+                bool second = (y + 2 < CellHeight && !Ink(g, x, y + 2) && y + 1 < CellHeight) ||
+                              (x + 2 < CellWidth && !Ink(g, x + 2, y) && x + 1 < CellWidth);
+                if (second && !lower && !right && !lit) {
+                    EXPECT_LE(v, darkest + 1) << "glyph " << g << " at " << x << "," << y;
+                }
+            }
+}
+
 TEST(ScrollTextTest, IsTwoHundredTwentyFiveShowableCharacters) {
     const std::string text = FirstLine(Middle + "scroll-text.txt");
     EXPECT_EQ(text.size(), 225u);

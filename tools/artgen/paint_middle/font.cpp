@@ -309,8 +309,9 @@ constexpr std::array<int, CellHeight> RowShade = {11, 11, 10, 10, 9, 9, 8, 7, 6,
                                                   2,  5,  6,  7,  8, 8, 7, 6, 5};
 
 // Shades the ink of one glyph: the row's chrome shade, a bright rim where
-// light from the upper left meets the top and left edges, a dark rim along
-// the bottom and right edges that keeps the glyph apart from the stripes.
+// light from the upper left meets the top and left edges, a dark rim two
+// pixels deep along the bottom and right edges that keeps the glyph apart
+// from the blue stripes behind it.
 void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, int cellX) {
     auto at = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < CellHeight && ink[size_t(y * w + x)];
@@ -325,8 +326,10 @@ void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, i
                 shade = (up || left) ? 3 : 0;
             else if (up || left)
                 shade = std::min(11, shade + 3);
-            else if (!at(x + 1, y + 1) || !at(x, y + 2) || !at(x + 2, y))
-                shade = std::max(1, shade - 3);
+            else if (!at(x, y + 2) || !at(x + 2, y))
+                shade = 1; // the rim is two pixels deep below and to the right
+            else if (!at(x + 1, y + 1) || !at(x, y + 3) || !at(x + 3, y))
+                shade = std::max(2, shade - 3);
             strip.at(cellX + x, y) = uint8_t(Darkest + shade);
         }
 }
