@@ -126,21 +126,28 @@ void PaintGround(art::IndexedImage& image) {
             else if (depth < 3)
                 v = 0.72f;
             for (int k = 0; k < 3; ++k) {
-                // A drift: its crest is lit, its lee side in shadow.
-                float crest =
-                    163 + 13 * float(k) + 3 * std::sin(float(x) / (31 + 9 * k) + float(k) * 2);
-                float d = float(y) - crest;
+                // A drift: its crest is lit, its lee side in shadow. Two
+                // waves of unrelated lengths make the crest wander, and a
+                // third lets it swell, thin out and break off, as wind
+                // leaves drifts.
+                float fx = float(x), fk = float(k);
+                float crest = 161 + 13 * fk + 3.5f * std::sin(fx / (23 + 7 * fk) + fk * 2) +
+                              1.8f * std::sin(fx / (8.7f + 2.9f * fk) + fk * 5);
+                float swell = 0.5f + 0.5f * std::sin(fx / (37 + 11 * fk) + fk * 1.7f) *
+                                         std::cos(fx / (13 + 5 * fk) + fk);
+                if (swell < 0.22f) continue;
+                float d = float(y) - crest, lee = 1.5f + 4 * swell;
                 if (d >= -1 && d < 0)
-                    v += 0.22f;
-                else if (d >= 0 && d < 4)
-                    v -= 0.12f - 0.03f * d;
+                    v += 0.1f + 0.14f * swell;
+                else if (d >= 0 && d < lee)
+                    v -= (0.14f - 0.1f * d / lee) * swell;
             }
             // Shadows cast by the snowman and the tree, away from the moon.
             auto inShadow = [&](float cx, float cy, float rx, float ry) {
                 float dx = (float(x) - cx) / rx, dy = (float(y) - cy) / ry;
                 return dx * dx + dy * dy < 1;
             };
-            if (inShadow(44, 166, 22, 4) || inShadow(292, 158, 34, 4.5f)) v -= 0.2f;
+            if (inShadow(50, 166, 22, 4) || inShadow(292, 158, 34, 4.5f)) v -= 0.2f;
             int level = std::clamp(int(v * 15), 0, 15);
             image.at(x, y) = uint8_t(Snow.first + level);
         }
@@ -223,25 +230,27 @@ void PaintSnowman(art::IndexedImage& image) {
     auto snow = [&](Vec c, float r) {
         l.push_back({Ellipse(c, r, r * 0.95f), Snow, r * 0.9f, 0.05f, nullptr, nullptr});
     };
-    snow({22, 150}, 15);
-    snow({22, 126}, 11);
-    snow({22, 107}, 8.5f);
+    // Clear of the left edge, and its right arm short of the bars' field,
+    // which starts at column 45.
+    snow({27, 150}, 15);
+    snow({27, 126}, 11);
+    snow({27, 107}, 8.5f);
     // Stick arms.
     l.push_back(
-        {Union(Capsule({12, 124}, {2, 114}, 1, 0.7f), Capsule({4, 116}, {1, 117}, 0.6f, 0.6f)),
+        {Union(Capsule({17, 124}, {7, 114}, 1, 0.7f), Capsule({9, 116}, {6, 117}, 0.6f, 0.6f)),
          Wood, 1, 0.0f, nullptr, nullptr});
-    l.push_back(
-        {Union(Capsule({32, 124}, {42, 112}, 1, 0.7f), Capsule({40, 115}, {43, 116}, 0.6f, 0.6f)),
-         Wood, 1, 0.0f, nullptr, nullptr});
-    l.push_back({Union(Capsule({14, 116.5f}, {30, 116.5f}, 2.2f, 2.2f),
-                       Polygon({{24, 117}, {29, 117}, {31, 128}, {26, 128}})),
+    l.push_back({Union(Capsule({37, 124}, {42.5f, 111}, 1, 0.7f),
+                       Capsule({41.5f, 114.5f}, {43.5f, 115.5f}, 0.6f, 0.6f)),
+                 Wood, 1, 0.0f, nullptr, nullptr});
+    l.push_back({Union(Capsule({19, 116.5f}, {35, 116.5f}, 2.2f, 2.2f),
+                       Polygon({{29, 117}, {34, 117}, {36, 128}, {31, 128}})),
                  Scarf, 2.5f, 0.1f, nullptr, nullptr});
-    l.push_back({Union(Polygon({{16, 92}, {28, 92}, {28, 101}, {16, 101}}),
-                       Capsule({12.5f, 101}, {31.5f, 101}, 1.3f, 1.3f)),
+    l.push_back({Union(Polygon({{21, 92}, {33, 92}, {33, 101}, {21, 101}}),
+                       Capsule({17.5f, 101}, {36.5f, 101}, 1.3f, 1.3f)),
                  Hat, 4, 0.1f, nullptr, nullptr});
     l.push_back(
-        {Polygon({{21, 107.5f}, {21, 109.5f}, {29, 109}}), Carrot, 1.5f, 0.2f, nullptr, nullptr});
-    for (Vec e : {Vec{19, 105}, Vec{25, 105}, Vec{22, 122}, Vec{22, 128}, Vec{22, 134}})
+        {Polygon({{26, 107.5f}, {26, 109.5f}, {34, 109}}), Carrot, 1.5f, 0.2f, nullptr, nullptr});
+    for (Vec e : {Vec{24, 105}, Vec{30, 105}, Vec{27, 122}, Vec{27, 128}, Vec{27, 134}})
         l.push_back({Ellipse(e, 1.1f, 1.1f), Coal, 1, 0.0f, nullptr, nullptr});
     PaintLayers(image, l, {}, 0.0f);
 }
