@@ -109,7 +109,7 @@ Shades ShadesOf(Mountain::Kind kind) {
     switch (kind) {
     case Mountain::Near:
         return {{NearSnow.first + 3, NearSnow.first + 7, NearSnow.first + 11, NearSnow.first + 13},
-                {NearRock.first + 1, NearRock.first + 3, NearRock.first + 6, NearRock.first + 9}};
+                {NearRock.first + 2, NearRock.first + 4, NearRock.first + 7, NearRock.first + 10}};
     case Mountain::Mid:
         return {{MidSnow.first + 1, MidSnow.first + 4, MidSnow.first + 7, MidSnow.first + 9},
                 {MidRock.first + 0, MidRock.first + 1, MidRock.first + 3, MidRock.first + 5}};
@@ -221,25 +221,26 @@ std::vector<Mountain> Mountains() {
                    {240, 101},
                    {262, 96},
                    {283, 92},
-                   {286, 80},
-                   {290, 62},
-                   {294, 48},
-                   {299, 40},
-                   {305, 35},
-                   {309, 31},
-                   {313, 35},
-                   {316, 37},
-                   {319, 33}},
+                   {286, 78},
+                   {289, 64},
+                   {292, 54},
+                   {297, 50},
+                   {301, 40},
+                   {305, 33},
+                   {309, 38},
+                   {313, 34},
+                   {316, 29},
+                   {319, 31}},
                   {{200, -0.9, 0.7, 0},
                    {228, -0.9, 0.8, 0},
                    {256, -0.8, 0.9, 0},
                    {277, -0.5, 1.2, 0},
                    {288, -0.15, 2.0, 0},
                    {296, -0.1, 1.8, 2},
-                   {309, 0.05, 1.6, 6},
-                   {319, 0.1, 1.4, 4}},
+                   {305, 0.05, 1.6, 6},
+                   {316, 0.1, 1.4, 4}},
                   false,
-                  1.3,
+                  1.0,
                   0.7,
                   26,
                   Mountain::Near});

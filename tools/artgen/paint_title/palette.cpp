@@ -66,7 +66,7 @@ art::Palette DayPalette() {
     Spread(p, MoonGreyFirst, 4, {{19, 21, 28}, {34, 36, 42}, {48, 49, 53}, {62, 62, 59}});
 
     Spread(p, NearRock,
-           {{3, 3, 10}, {8, 8, 18}, {16, 15, 25}, {26, 23, 29}, {38, 33, 32}, {50, 45, 40}});
+           {{3, 3, 10}, {8, 9, 19}, {15, 16, 28}, {24, 24, 34}, {34, 32, 38}, {46, 42, 42}});
     // Snow and the snowfield stay below the flakes' white, so that falling
     // snow shows over them, and keep a blue lead over red that survives the
     // night's division of every level by four; only the small crest
