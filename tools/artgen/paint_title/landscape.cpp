@@ -111,13 +111,13 @@ Shades ShadesOf(Mountain::Kind kind) {
         return {{NearSnow.first + 3, NearSnow.first + 7, NearSnow.first + 11, NearSnow.first + 13},
                 {NearRock.first + 2, NearRock.first + 4, NearRock.first + 7, NearRock.first + 10}};
     case Mountain::Mid:
-        return {{MidSnow.first + 1, MidSnow.first + 4, MidSnow.first + 7, MidSnow.first + 9},
+        return {{MidSnow.first + 0, MidSnow.first + 3, MidSnow.first + 7, MidSnow.first + 9},
                 {MidRock.first + 0, MidRock.first + 1, MidRock.first + 3, MidRock.first + 5}};
     case Mountain::Far:
         break;
     }
-    return {{FarRange.first + 3, FarRange.first + 5, FarRange.first + 7, FarRange.first + 8},
-            {FarRange.first + 0, FarRange.first + 1, FarRange.first + 2, FarRange.first + 4}};
+    return {{FarRange.first + 5, FarRange.first + 6, FarRange.first + 7, FarRange.first + 8},
+            {FarRange.first + 2, FarRange.first + 3, FarRange.first + 4, FarRange.first + 5}};
 }
 
 // Rock where the snow cannot hold: along the shaded side of steep ridges,
