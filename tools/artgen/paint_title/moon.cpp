@@ -23,12 +23,12 @@ struct Patch {
 constexpr Patch Seas[] = {
     {-0.24, -0.34, 0.33, 0.27, 1.0}, // the big round sea, upper left of centre
     {0.14, -0.33, 0.18, 0.17, 0.8},  // the sea to its right
-    {0.30, -0.04, 0.24, 0.19, 0.75}, // below that, near the middle
+    {0.30, -0.06, 0.25, 0.23, 0.75}, // below that, near the middle
     {0.66, -0.26, 0.12, 0.11, 1.0},  // the lone oval near the right limb
     {-0.52, 0.06, 0.29, 0.48, 0.75}, // the wide ocean along the left
     {-0.22, 0.34, 0.23, 0.17, 0.7},  // a fainter sea below the middle
     {0.54, 0.20, 0.13, 0.15, 0.7},   // one on the right below the oval
-    {0.32, 0.34, 0.09, 0.08, 0.7},   // a small one below the middle sea
+    {0.32, 0.36, 0.12, 0.11, 0.7},   // a small one below the middle sea
 };
 
 struct Crater {
@@ -46,7 +46,7 @@ constexpr Crater Craters[] = {
 // patch's depth inside it. The outlines are bent a little by noise so that
 // they look natural.
 double SeaAt(double u, double v) {
-    double wobble = 0.12 * Fbm2(u * 3.0 + 3, v * 3.0 + 1, 2, 91);
+    double wobble = 0.22 * Fbm2(u * 4.0 + 3, v * 4.0 + 1, 2, 91);
     double sea = 0;
     for (const Patch& p : Seas) {
         double du = (u - p.u) / p.ru, dv = (v - p.v) / p.rv;
@@ -94,7 +94,7 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
                            v = (y + (sy + 0.5) / Sub - cy) / ry;
                     inside += u * u + v * v <= 1.0;
                 }
-            if (inside * 2 < Sub * Sub) continue; // less than half covered: sky
+            if (inside * 5 < Sub * Sub * 3) continue; // less than 60% covered: sky
             double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
             double r2 = std::min(1.0, u * u + v * v);
             img.at(x, y) = uint8_t(MoonGreyFirst + GreyStep(u, v, r2));
