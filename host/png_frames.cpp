@@ -23,6 +23,8 @@ int64_t ParseFrame(std::string_view text, std::string_view list) {
     return value;
 }
 
+constexpr png_uint_32 PixelsPerUnitAcross = 6, PixelsPerUnitDown = 5;
+
 void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -68,7 +70,7 @@ namespace {
 
 // A prepared PNG: its header fields, palette and rows.
 struct PngPicture {
-    int width = 0, height = 0, colourType = 0;
+    int width = 0, height = 0;
     std::vector<png_color> palette;
     std::vector<const uint8_t*> rows;
 };
@@ -84,10 +86,12 @@ bool WritePng(FILE* file, const PngPicture& picture) {
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
-                 picture.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!picture.palette.empty())
-        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    // Both screens are shown 4:3, so a pixel is 5 wide to 6 high: 6 pixels
+    // per unit across, 5 down.
+    png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
     png_write_info(png, info);
     for (const uint8_t* row : picture.rows) png_write_row(png, row);
     png_write_end(png, info);
@@ -100,31 +104,22 @@ bool WritePng(FILE* file, const PngPicture& picture) {
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame) {
     const pc::Vga& vga = machine.vga();
     PngPicture picture;
-    std::vector<uint8_t> rgbRows;
-    if (vga.graphics()) {
-        picture.width = 320;
-        picture.height = 200;
-        picture.colourType = PNG_COLOR_TYPE_PALETTE;
-        for (int i = 0; i < 256; ++i)
-            picture.palette.push_back({pc::DacLevelTo8(vga.dac()[size_t(i) * 3]),
-                                       pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 1]),
-                                       pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 2])});
-        for (int y = 0; y < 200; ++y) picture.rows.push_back(vga.screen() + y * 320);
-    } else {
-        pc::RgbImage rgb;
-        pc::RenderScreen(vga, frame, rgb);
-        picture.width = rgb.width;
-        picture.height = rgb.height;
-        picture.colourType = PNG_COLOR_TYPE_RGB;
-        rgbRows.resize(rgb.pixels.size() * 3);
-        for (size_t i = 0; i < rgb.pixels.size(); ++i) {
-            rgbRows[i * 3] = uint8_t(rgb.pixels[i] >> 16);
-            rgbRows[i * 3 + 1] = uint8_t(rgb.pixels[i] >> 8);
-            rgbRows[i * 3 + 2] = uint8_t(rgb.pixels[i]);
-        }
-        for (int y = 0; y < rgb.height; ++y)
-            picture.rows.push_back(rgbRows.data() + size_t(y) * size_t(rgb.width) * 3);
+    for (int i = 0; i < 256; ++i)
+        picture.palette.push_back({pc::DacLevelTo8(vga.dac()[size_t(i) * 3]),
+                                   pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 1]),
+                                   pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 2])});
+    std::vector<uint8_t> entries;
+    const uint8_t* pixels = vga.screen();
+    picture.width = 320;
+    picture.height = 200;
+    if (!vga.graphics()) {
+        pc::RenderTextEntries(vga, frame, entries);
+        pixels = entries.data();
+        picture.width = pc::TextPixelWidth;
+        picture.height = pc::TextPixelHeight;
     }
+    for (int y = 0; y < picture.height; ++y)
+        picture.rows.push_back(pixels + size_t(y) * size_t(picture.width));
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) throw Error(OutputExitCode, "cannot write " + path);
     bool written = WritePng(file, picture);

@@ -1,6 +1,7 @@
-// PNG pictures of chosen frames: in mode 13h an 8-bit indexed PNG whose
-// pixels are the 320 x 200 screen bytes and whose palette is the DAC, in
-// text mode an RGB PNG of the screen as shown.
+// PNG pictures of chosen frames: 8-bit indexed PNGs whose palette is the
+// DAC, whose pixels are the 320 x 200 screen bytes in mode 13h and the DAC
+// entries of the 640 x 400 text screen as shown in text mode, and whose
+// pHYs chunk gives the pixels' 5:6 shape (both are shown 4:3).
 #pragma once
 
 #include <cstdint>

@@ -23,11 +23,22 @@ void RenderGraphics(const Vga& vga, RgbImage& out) {
 }
 
 void RenderText(const Vga& vga, int64_t frame, RgbImage& out) {
+    std::vector<uint8_t> entries;
+    RenderTextEntries(vga, frame, entries);
     out.width = TextPixelWidth;
     out.height = TextPixelHeight;
-    out.pixels.resize(size_t(TextPixelWidth) * TextPixelHeight);
-    uint32_t colours[16];
-    for (int c = 0; c < 16; ++c) colours[c] = DacColour(vga, Vga::TextColourEntry(c));
+    out.pixels.resize(entries.size());
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, i);
+    for (size_t i = 0; i < entries.size(); ++i) out.pixels[i] = colours[entries[i]];
+}
+
+} // namespace
+
+void RenderTextEntries(const Vga& vga, int64_t frame, std::vector<uint8_t>& out) {
+    out.resize(size_t(TextPixelWidth) * TextPixelHeight);
+    uint8_t entries[16];
+    for (int c = 0; c < 16; ++c) entries[c] = Vga::TextColourEntry(c);
     const int lineHeight = (vga.crtc(Vga::MaxScanLineRegister) & 0x1F) + 1;
     const int cursor = vga.cursorOffset();
     const int cursorStart = vga.crtc(0x0A) & 0x1F, cursorEnd = vga.crtc(0x0B) & 0x1F;
@@ -40,14 +51,12 @@ void RenderText(const Vga& vga, int64_t frame, RgbImage& out) {
             uint8_t ch = text[(cell * 2) & 0x7FFF], attr = text[(cell * 2 + 1) & 0x7FFF];
             uint8_t bits = line < 16 ? assets::TextFont[ch * 16 + line] : 0;
             if (cell == cursor && cursorOn && line >= cursorStart && line <= cursorEnd) bits = 0xFF;
-            uint32_t fg = colours[attr & 15], bg = colours[(attr >> 4) & 7];
-            uint32_t* px = &out.pixels[size_t(y) * TextPixelWidth + size_t(column) * 8];
+            uint8_t fg = entries[attr & 15], bg = entries[(attr >> 4) & 7];
+            uint8_t* px = &out[size_t(y) * TextPixelWidth + size_t(column) * 8];
             for (int b = 0; b < 8; ++b) px[b] = bits & (0x80 >> b) ? fg : bg;
         }
     }
 }
-
-} // namespace
 
 void RenderScreen(const Vga& vga, int64_t frame, RgbImage& out) {
     if (vga.graphics())

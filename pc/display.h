@@ -29,4 +29,9 @@ inline uint8_t DacLevelTo8(uint8_t v) {
 
 void RenderScreen(const Vga& vga, int64_t frame, RgbImage& out);
 
+// The text screen as DAC entry numbers, one byte per pixel of the
+// TextPixelWidth x TextPixelHeight picture: what RenderScreen shows in text
+// mode, before the DAC turns entries into colours.
+void RenderTextEntries(const Vga& vga, int64_t frame, std::vector<uint8_t>& out);
+
 } // namespace pc
