@@ -12,6 +12,7 @@
 #include <string>
 
 #include "error.h"
+#include "icon.h"
 #include "png_frames.h"
 
 namespace host {
@@ -22,6 +23,11 @@ constexpr double FrameSeconds = double(pc::FramePeriod) / double(pc::TimeUnitsPe
 // Assumed when the display does not tell its refresh rate.
 constexpr int UsualRefreshRate = 60;
 const std::string Title = "Frostnight";
+// How long a notice stays on the picture, and how long the pointer may rest
+// over the window before it hides.
+constexpr double NoticeSeconds = 1.5;
+constexpr double PointerRestSeconds = 1.0;
+constexpr int VolumeStep = 10; // percent
 
 // What goes between the demo's name and the scene's: an em dash where the
 // locale's characters are UTF-8. SDL hands the title to X in the locale's
@@ -78,6 +84,17 @@ int WindowScale(int asked) {
     return fits;
 }
 
+// The program's icon, drawn at 64 x 64 pixels.
+void SetIcon(SDL_Window* window) {
+    constexpr int Size = 64;
+    std::vector<uint32_t> pixels = DrawIcon(Size);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Size, Size, 32, Size * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings)
@@ -108,6 +125,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Error{UsageExitCode, "the window cannot be opened (" + why + "); use --headless"};
     }
+    SetIcon(window_);
     SDL_StartTextInput();
     // The prompt is answered by typing into the window, or from standard
     // input when a pipe or file is given (for scripted, comparable runs).
@@ -120,6 +138,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     titleDash_ = TitleDash();
     integerScale_ = settings.integerScale;
     startCounter_ = SDL_GetPerformanceCounter();
+    lastMotion_ = startCounter_;
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -136,6 +155,7 @@ void WindowFrontEnd::present(pc::Machine& machine, int64_t frame) {
     // A break ends the program at the machine's next step: nothing more is
     // shown or waited for.
     if (machine.breakRequested()) return;
+    hideIdlePointer();
     waitWhilePaused(machine);
     if (playsSound())
         paceBySound(machine);
@@ -158,15 +178,69 @@ bool WindowFrontEnd::presentNow() const {
     return untilRefresh <= FrameSeconds;
 }
 
+std::string WindowTitle(std::string_view scene, std::string_view dash, bool awaitingEsc,
+                        bool paused) {
+    std::string title = Title;
+    if (!scene.empty()) title += std::string(dash) + std::string(scene);
+    if (awaitingEsc) title += " (Esc to go on)";
+    if (paused) title += " (paused)";
+    return title;
+}
+
 void WindowFrontEnd::marker(pc::Machine&, std::string_view scene) {
-    title_ = Title + titleDash_ + std::string(scene);
-    SDL_SetWindowTitle(window_, (title_ + (paused_ ? " (paused)" : "")).c_str());
+    scene_ = scene;
+    awaitingEsc_ = scene == "scroller";
+    updateTitle();
+}
+
+void WindowFrontEnd::updateTitle() {
+    SDL_SetWindowTitle(window_, WindowTitle(scene_, titleDash_, awaitingEsc_, paused_).c_str());
 }
 
 void WindowFrontEnd::setPaused(bool paused) {
     paused_ = paused;
     if (audio_) audio_->pause(paused);
-    SDL_SetWindowTitle(window_, (title_ + (paused_ ? " (paused)" : "")).c_str());
+    if (paused)
+        notice_.show("Paused (P to go on)", 0);
+    else
+        notice_.clear();
+    updateTitle();
+}
+
+void WindowFrontEnd::changeVolume(int step) {
+    volume_ = std::clamp(volume_ + step, 0, 100);
+    muted_ = false;
+    notice_.show("Volume " + std::to_string(volume_) + "%", NoticeSeconds);
+}
+
+void WindowFrontEnd::toggleMute() {
+    muted_ = !muted_;
+    notice_.show(muted_ ? "Sound off (M for on)" : "Volume " + std::to_string(volume_) + "%",
+                 NoticeSeconds);
+}
+
+// The sound goes to the device at the volume chosen; the outputs (WAV,
+// video) keep the full level.
+void WindowFrontEnd::play(const int16_t* samples, size_t count) {
+    int volume = muted_ ? 0 : volume_;
+    if (volume == 100) {
+        audio_->push(samples, count);
+        return;
+    }
+    quieter_.resize(count);
+    for (size_t i = 0; i < count; ++i) quieter_[i] = int16_t(samples[i] * volume / 100);
+    audio_->push(quieter_.data(), count);
+}
+
+// The pointer hides once it has rested over the window for a moment, and
+// shows again when it moves.
+void WindowFrontEnd::hideIdlePointer() {
+    if (!pointerShown_) return;
+    double rested =
+        double(SDL_GetPerformanceCounter() - lastMotion_) / double(SDL_GetPerformanceFrequency());
+    if (rested < PointerRestSeconds) return;
+    SDL_ShowCursor(SDL_DISABLE);
+    pointerShown_ = false;
 }
 
 // Virtual time stands still while the show is paused: the window keeps its
@@ -175,6 +249,7 @@ void WindowFrontEnd::waitWhilePaused(pc::Machine& machine) {
     if (!paused_) return;
     pc::RenderScreen(machine.vga(), frame_, image_);
     while (paused_ && !machine.breakRequested()) {
+        hideIdlePointer();
         draw();
         SDL_WaitEventTimeout(nullptr, 100);
         handleEvents(machine);
@@ -200,8 +275,10 @@ void WindowFrontEnd::screenshot(const pc::Machine& machine, int64_t frame) {
         WriteFramePng(path, machine, frame);
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+        notice_.show("Saved " + path.substr(path.find_last_of('/') + 1), NoticeSeconds);
     } catch (const Error& e) {
         std::fprintf(stderr, "frostnight: %s\n", e.what());
+        notice_.show("Screenshot not saved (see the terminal)", NoticeSeconds);
     }
 }
 
@@ -282,6 +359,7 @@ void WindowFrontEnd::draw() {
         SDL_Rect dest = IntegerPictureRect(outputW, outputH, sourceW_, sourceH_);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, source_, nullptr, &dest);
+        notice_.draw(renderer_, dest);
         SDL_RenderPresent(renderer_);
         lastPresent_ = SDL_GetPerformanceCounter();
         return;
@@ -302,6 +380,7 @@ void WindowFrontEnd::draw() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
+    notice_.draw(renderer_, dest);
     SDL_RenderPresent(renderer_);
     lastPresent_ = SDL_GetPerformanceCounter();
 }
@@ -331,9 +410,22 @@ void WindowFrontEnd::handleKey(pc::Machine& machine, const SDL_KeyboardEvent& ke
         setPaused(!paused_);
         return;
     }
+    if (code == SDLK_KP_PLUS || code == SDLK_KP_MINUS ||
+        (ctrl && (code == SDLK_UP || code == SDLK_DOWN))) {
+        bool up = code == SDLK_KP_PLUS || code == SDLK_UP;
+        changeVolume(up ? VolumeStep : -VolumeStep);
+        // The keypad's keys also arrive as characters, which must not
+        // reach the emulated keyboard (a minus sign at the prompt).
+        if (code == SDLK_KP_PLUS || code == SDLK_KP_MINUS) dropText_ = up ? '+' : '-';
+        return;
+    }
     switch (code) {
     case SDLK_ESCAPE:
         machine.keyboard().push(27);
+        if (awaitingEsc_) {
+            awaitingEsc_ = false;
+            updateTitle();
+        }
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -358,13 +450,23 @@ void WindowFrontEnd::handleEvents(pc::Machine& machine) {
             handleKey(machine, event.key);
             break;
         case SDL_TEXTINPUT:
-            // P pauses; it is taken here, where it arrives as a character,
-            // so that it does not also reach the emulated keyboard.
+            // P pauses and M mutes; they are taken here, where they arrive
+            // as characters, so that they do not also reach the emulated
+            // keyboard.
             for (const char* c = event.text.text; *c; ++c)
-                if (*c == 'p' || *c == 'P')
+                if (*c == dropText_)
+                    dropText_ = 0;
+                else if (*c == 'p' || *c == 'P')
                     setPaused(!paused_);
+                else if (*c == 'm' || *c == 'M')
+                    toggleMute();
                 else if (*c >= 32 && *c < 127)
                     machine.keyboard().push(uint8_t(*c));
+            break;
+        case SDL_MOUSEMOTION:
+            lastMotion_ = SDL_GetPerformanceCounter();
+            if (!pointerShown_) SDL_ShowCursor(SDL_ENABLE);
+            pointerShown_ = true;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)

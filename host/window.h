@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "error.h"
 #include "pc/display.h"
@@ -23,6 +24,7 @@
 #include "session.h"
 #include "standard_input.h"
 #include "window_audio.h"
+#include "window_notice.h"
 
 namespace host {
 
@@ -33,6 +35,11 @@ struct WindowSettings {
     bool fullscreen = false;
     bool sound = true; // false: no audio device is opened
 };
+
+// The window's title: the demo's name, the scene after the dash, and what
+// the show waits for (the scroller runs until Esc; a pause until P).
+std::string WindowTitle(std::string_view scene, std::string_view dash, bool awaitingEsc,
+                        bool paused);
 
 class WindowFrontEnd : public FrontEnd {
   public:
@@ -46,7 +53,7 @@ class WindowFrontEnd : public FrontEnd {
     static std::string ScreenshotName(int64_t frame);
     bool playsSound() const override { return audio_ && audio_->playing(); }
     void marker(pc::Machine& machine, std::string_view scene) override;
-    void play(const int16_t* samples, size_t count) override { audio_->push(samples, count); }
+    void play(const int16_t* samples, size_t count) override;
     void finish(pc::Machine& machine) override;
 
     // Each frame's sound is heard this long after the frame is shown: 40 ms,
@@ -74,6 +81,10 @@ class WindowFrontEnd : public FrontEnd {
     void toggleFullscreen();
     void screenshot(const pc::Machine& machine, int64_t frame);
     void setPaused(bool paused);
+    void changeVolume(int step);
+    void toggleMute();
+    void updateTitle();
+    void hideIdlePointer();
     void waitWhilePaused(pc::Machine& machine);
 
     pc::KeyboardLineInput typedInput_;
@@ -91,7 +102,15 @@ class WindowFrontEnd : public FrontEnd {
     bool integerScale_ = false;
     bool paused_ = false;
     int64_t frame_ = 0; // the latest frame, for a screenshot while paused
-    std::string title_ = "Frostnight";
+    std::string scene_;
+    bool awaitingEsc_ = false; // the scroller runs until Esc is pressed
+    WindowNotice notice_;
+    int volume_ = 100; // percent of the sound's full level
+    bool muted_ = false;
+    std::vector<int16_t> quieter_; // the sound at the volume chosen
+    char dropText_ = 0;            // a keypad character taken as a volume key
+    uint64_t lastMotion_ = 0;      // performance counter at the pointer's last move
+    bool pointerShown_ = true;
     std::string titleDash_;
     std::unique_ptr<WindowAudio> audio_;
     bool soundSettled_ = false; // the sound has once been TargetDelay ahead

@@ -7,12 +7,12 @@ set -eu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libgtest-dev libfreetype-dev libsoxr-dev libx11-dev"
-# The tests also need a virtual X display and key typing for the window,
-# AdPlug's VGM player, ffmpeg and sox for the exported files, and clang for
-# the fuzz targets, emscripten and the source package tools for the web
-# edition; CI checks the layout with clang-format.
+# The tests also need a virtual X display, key typing and window properties
+# (xprop) for the window, AdPlug's VGM player, ffmpeg and sox for the
+# exported files, clang for the fuzz targets, emscripten and the source
+# package tools for the web edition; CI checks the layout with clang-format.
 if [ "${1:-}" = check ]; then
-    PACKAGES="$PACKAGES xvfb xdotool adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev"
+    PACKAGES="$PACKAGES xvfb xdotool x11-utils adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev"
 fi
 
 missing=()
