@@ -37,8 +37,8 @@ int ParseInRange(const std::string& name, const std::string& text, int low, int 
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
         value > high)
-        throw Error{UsageExitCode, name + " needs a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high) + ", not \"" + text + "\""};
+        throw Error{UsageExitCode, name + " needs a whole number from " + std::to_string(low) +
+                                       " to " + std::to_string(high) + ", not \"" + text + "\""};
     return value;
 }
 
@@ -97,7 +97,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
                     options.*option.field = value();
                     known = true;
                 }
-            if (!known) throw Error{UsageExitCode, "unknown option \"" + arg.name + "\" (see --help)"};
+            if (!known)
+                throw Error{UsageExitCode, "unknown option \"" + arg.name + "\" (see --help)"};
         }
     }
     if (options.pngDir.empty() != options.pngFrames.empty())
