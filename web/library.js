@@ -6,7 +6,8 @@ mergeInto(LibraryManager.library, {
     return page ? page.frame(frame, seconds) : 0;
   },
   web_picture: function (rgba, width, height) {
-    Module['page'].picture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    var page = Module['page'];
+    if (page) page.picture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
   },
   web_sound: function (samples, count) {
     var page = Module['page'];

@@ -110,6 +110,8 @@ int Show::run() {
     machine_.showFinalFrame();
     machine_.opl().renderUntil(machine_.now());
     if (!sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
+    // The page keeps the last picture up, whatever it took of the frames.
+    showPicture(machine_.frame());
     return exitCode;
 }
 
@@ -125,15 +127,16 @@ void Show::onRetrace(pc::Machine& machine, int64_t frame) {
 void Show::present(int64_t frame) {
     double seconds = double(pc::ToMicroseconds(machine_.now())) / 1e6;
     int wants = web_frame(int(frame), seconds);
-    if (wants & WantsPicture) {
-        pc::RgbImage image;
-        pc::RenderScreen(machine_.vga(), frame, image);
-        ToRgba(image, rgba_);
-        web_picture(reinterpret_cast<const uint8_t*>(rgba_.data()), image.width, image.height);
-    }
+    if (wants & WantsPicture) showPicture(frame);
     if ((wants & WantsSound) && !sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
     sound_.clear();
     if (wants & WantsWait) web_wait();
+}
+
+void Show::showPicture(int64_t frame) {
+    pc::RenderScreen(machine_.vga(), frame, image_);
+    ToRgba(image_, rgba_);
+    web_picture(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
 }
 
 void Show::onMarker(pc::Machine&, std::string_view name) {

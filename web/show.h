@@ -12,6 +12,7 @@
 
 #include "chip_digest.h"
 #include "host/keyscript.h"
+#include "pc/display.h"
 #include "pc/line_editor.h"
 #include "pc/machine.h"
 
@@ -60,6 +61,7 @@ class Show : public pc::MachineObserver {
 
   private:
     void present(int64_t frame);
+    void showPicture(int64_t frame);
 
     pc::Machine machine_;
     pc::KeyboardLineInput typed_{machine_};
@@ -69,6 +71,7 @@ class Show : public pc::MachineObserver {
     std::string frameLog_;
     ChipDigest samples_, writes_;
     std::vector<int16_t> sound_;
+    pc::RgbImage image_;
     std::vector<uint32_t> rgba_;
 };
 

@@ -1,0 +1,46 @@
+// The functions the page calls: the parameters of its address, the run,
+// the keys typed, and what the checks read back afterwards.
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "show.h"
+
+namespace {
+
+web::Settings settings;
+std::unique_ptr<web::Show> show;
+std::string answer; // the text handed back by the latest call
+
+} // namespace
+
+extern "C" {
+
+// Takes one parameter; returns what is wrong with it, or "".
+EMSCRIPTEN_KEEPALIVE const char* fn_parameter(const char* name, const char* value) {
+    answer = web::SetParameter(settings, name, value).value_or("");
+    return answer.c_str();
+}
+
+// Runs the whole show with the parameters taken so far; returns its exit code.
+EMSCRIPTEN_KEEPALIVE int fn_run() {
+    show = std::make_unique<web::Show>(settings);
+    return show->run();
+}
+
+EMSCRIPTEN_KEEPALIVE void fn_key(int code) {
+    if (show) show->press(uint8_t(code));
+}
+
+// One line per shown frame, as --frame-log writes them.
+EMSCRIPTEN_KEEPALIVE const char* fn_frame_log() {
+    return show ? show->frameLog().c_str() : "";
+}
+
+// The digests of the chip's samples and of its register writes.
+EMSCRIPTEN_KEEPALIVE const char* fn_chip_digest() {
+    answer = show ? show->sampleDigest().text() + " " + show->writeDigest().text() : "";
+    return answer.c_str();
+}
+}

@@ -1,0 +1,388 @@
+// The page around the compiled show: the picture on a canvas, the sound
+// through an AudioWorklet, the keys, the address's parameters, and the
+// hooks the checks read (window.frostnight). Appended to the loader that
+// emscripten writes, so the page is one .js file beside its .wasm.
+(function () {
+  'use strict';
+
+  var ChipRate = 49716;
+  // The show runs this far ahead of what is heard, so that a busy machine
+  // does not starve the sound; the picture waits for its sound instead.
+  var SoundLead = 0.06;
+  // Without sound, the wall clock paces the show, a little ahead.
+  var WallLead = 0.02;
+  // A fast run hands the page a picture and yields this often (ms).
+  var FastYield = 50;
+  var Keys = 'Type the level and press Enter \u00b7 Esc as on the PC \u00b7 P pause \u00b7 ' +
+    'F11 or double-click full screen \u00b7 F12 saves the frame as PNG';
+
+  // The chip's output at its own rate, freed of its DC offset and set to
+  // the show's level, as the native sound path does before it resamples.
+  var WorkletSource = [
+    'var Pole = 1 - 2 * Math.PI * 5 / ' + ChipRate + ';',
+    'var Gain = 6.5 / 32768;',
+    'var Prebuffer = ' + Math.round(ChipRate * SoundLead / 2) + ';',
+    'class ChipPlayer extends AudioWorkletProcessor {',
+    '  constructor() {',
+    '    super();',
+    '    this.blocks = []; this.offset = 0; this.played = 0; this.short = 0;',
+    '    this.dcIn = 0; this.dcOut = 0; this.quanta = 0; this.ended = false; this.queued = 0;',
+    '    this.port.onmessage = (e) => {',
+    '      if (e.data === "end") { this.ended = true; return; }',
+    '      this.blocks.push(e.data); this.queued += e.data.length;',
+    '    };',
+    '  }',
+    '  process(inputs, outputs) {',
+    '    var out = outputs[0][0], i = 0;',
+    // The sound begins once a little of it is queued, so that its start
+    // does not stutter while the show takes up its lead.
+    '    var waiting = this.played === 0 && this.queued < Prebuffer && !this.ended;',
+    '    while (!waiting && i < out.length && this.blocks.length) {',
+    '      var block = this.blocks[0];',
+    '      for (; i < out.length && this.offset < block.length; ++i, ++this.offset) {',
+    '        var x = block[this.offset];',
+    '        this.dcOut = x - this.dcIn + Pole * this.dcOut;',
+    '        this.dcIn = x;',
+    '        out[i] = this.dcOut * Gain;',
+    '      }',
+    '      if (this.offset === block.length) { this.blocks.shift(); this.offset = 0; }',
+    '    }',
+    '    this.played += i;',
+    '    if (i < out.length) {',
+    '      out.fill(0, i);',
+    '      if (this.played > 0 && !this.ended) ++this.short;',
+    '    }',
+    '    if (++this.quanta % 4 === 0) this.port.postMessage({ played: this.played, short: this.short });',
+    '    return true;',
+    '  }',
+    '}',
+    'registerProcessor("chip-player", ChipPlayer);'
+  ].join('\n');
+
+  var $ = function (id) { return document.getElementById(id); };
+  var stage = $('stage'), screen = $('screen'), message = $('message');
+  var source = document.createElement('canvas'); // the picture at its own size
+  var sourceContext = source.getContext('2d');
+  var screenContext = screen.getContext('2d');
+
+  // The address's parameters. A + stays a + (key scripts use it), rather
+  // than standing for a blank as in a form's fields.
+  var params = new Map();
+  location.search.slice(1).split('&').forEach(function (part) {
+    if (!part) return;
+    var equals = part.indexOf('=');
+    var decode = function (text) {
+      try { return decodeURIComponent(text); } catch (e) { return text; }
+    };
+    var name = decode(equals < 0 ? part : part.slice(0, equals));
+    if (!params.has(name)) params.set(name, decode(equals < 0 ? '' : part.slice(equals + 1)));
+  });
+  var fast = false;
+  var running = false, ended = false, exitCode = null;
+  var lastYield = 0; // when a fast run last yielded (ms)
+  var paused = false, hiddenPause = false;
+  var scene = '';
+  var pending = null; // the show's wake-up while it waits
+  var queue = []; // pictures made, waiting for their time to be shown
+  var shown = { frame: 0, seconds: 0, width: 0, height: 0 };
+  var latest = { frame: 0, seconds: 0 }; // the show's own position
+  var stats = { startedAt: 0, endedAt: 0, firstPictureAt: 0, shortQuanta: 0, syncMax: 0, frames: 0 };
+
+  // The clock of what the viewer sees and hears, in seconds of virtual time.
+  var wall = { origin: 0, virtual: 0, pausedAt: 0 };
+  var audio = null; // { context, node, startVirtual, played, reportedAt }
+
+  function wallNow() {
+    var now = paused ? wall.pausedAt : performance.now();
+    return wall.virtual + (now - wall.origin) / 1000;
+  }
+
+  function soundClock() { return audio && audio.startVirtual !== null; }
+
+  // What the sound device has taken so far (the show keeps its lead over it).
+  function playedNow() {
+    return soundClock() ? audio.startVirtual + audio.played / ChipRate : wallNow();
+  }
+
+  // What the viewer hears now (the picture keeps step with it).
+  function heardNow() {
+    if (!soundClock()) return wallNow();
+    return playedNow() - (audio.context.outputLatency || audio.context.baseLatency || 0);
+  }
+
+  function ahead() { return latest.seconds - playedNow(); }
+  function lead() { return soundClock() ? SoundLead : WallLead; }
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  function setTitle() {
+    document.title = 'Frostnight' + (scene ? ' \u2014 ' + scene : '') + (paused ? ' (paused)' : '');
+  }
+
+  // The largest 4:3 box that fits the stage; the picture is enlarged by
+  // whole numbers with sharp pixels, the browser scales the small rest.
+  function layout() {
+    if (!shown.width) return;
+    var ratio = window.devicePixelRatio || 1;
+    var width = stage.clientWidth * ratio, height = stage.clientHeight * ratio;
+    var w = width, h = width * 3 / 4;
+    if (h > height) { h = height; w = height * 4 / 3; }
+    var sx = Math.max(1, Math.floor(w / shown.width)), sy = Math.max(1, Math.floor(h / shown.height));
+    if (screen.width !== shown.width * sx || screen.height !== shown.height * sy) {
+      screen.width = shown.width * sx;
+      screen.height = shown.height * sy;
+    }
+    screen.style.width = Math.floor(w / ratio) + 'px';
+    screen.style.height = Math.floor(h / ratio) + 'px';
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, 0, screen.width, screen.height);
+  }
+
+  function draw(picture) {
+    if (source.width !== picture.width || source.height !== picture.height) {
+      source.width = picture.width;
+      source.height = picture.height;
+    }
+    sourceContext.putImageData(picture.image, 0, 0);
+    shown.frame = picture.frame;
+    shown.seconds = picture.seconds;
+    shown.width = picture.width;
+    shown.height = picture.height;
+    if (!stats.firstPictureAt) stats.firstPictureAt = performance.now();
+    ++stats.frames;
+    layout();
+  }
+
+  // Shows the newest picture that is due, and lets the show go on when it
+  // has fallen behind what is heard by less than its lead.
+  function pump() {
+    if (paused) return;
+    var now = heardNow();
+    var due = null;
+    while (queue.length && queue[0].seconds <= now) due = queue.shift();
+    if (due) {
+      draw(due);
+      if (audio && audio.startVirtual !== null) stats.syncMax = Math.max(stats.syncMax, now - due.seconds);
+    }
+    if (pending && (fast || ahead() < lead())) {
+      var wake = pending;
+      pending = null;
+      wake();
+    }
+  }
+
+  function tick() {
+    pump();
+    if (!ended || queue.length) requestAnimationFrame(tick);
+  }
+
+  // A fast run yields to the page between bursts without waiting for a
+  // frame of the display.
+  var yielder = new MessageChannel();
+  yielder.port1.onmessage = pump;
+
+  Module['page'] = {
+    frame: function (frame, seconds) {
+      latest.frame = frame;
+      var previous = latest.seconds;
+      latest.seconds = seconds;
+      if (fast) {
+        var now = performance.now();
+        if (now - lastYield < FastYield) return 0;
+        lastYield = now;
+        return 1 | 4;
+      }
+      var wants = 1;
+      if (audio && audio.ready) {
+        if (audio.startVirtual === null) audio.startVirtual = previous;
+        wants |= 2;
+      }
+      if (ahead() >= lead()) wants |= 4;
+      return wants;
+    },
+    picture: function (rgba, width, height) {
+      var image = new ImageData(new Uint8ClampedArray(rgba), width, height);
+      var picture = { frame: latest.frame, seconds: latest.seconds, width: width, height: height, image: image };
+      if (fast) draw(picture); else queue.push(picture);
+    },
+    sound: function (samples) {
+      if (audio && audio.ready) {
+        var copy = new Int16Array(samples);
+        audio.node.port.postMessage(copy, [copy.buffer]);
+      }
+    },
+    scene: function (name) {
+      scene = name;
+      setTitle();
+    },
+    wait: function (wakeUp) {
+      pending = wakeUp;
+      if (fast) yielder.port2.postMessage(0);
+    }
+  };
+
+  // Sound starts with the first key press or click, as browsers require.
+  function startSound() {
+    if (audio || fast || !window.AudioWorkletNode) return;
+    var context;
+    try {
+      context = new AudioContext({ sampleRate: ChipRate, latencyHint: 'interactive' });
+    } catch (e) {
+      return;
+    }
+    audio = { context: context, node: null, ready: false, startVirtual: null, played: 0 };
+    var url = URL.createObjectURL(new Blob([WorkletSource], { type: 'application/javascript' }));
+    context.audioWorklet.addModule(url).then(function () {
+      var node = new AudioWorkletNode(context, 'chip-player', { outputChannelCount: [1] });
+      // The show follows the sound's clock from its first report on: then
+      // the context is surely running.
+      node.port.onmessage = function (e) {
+        audio.ready = !ended;
+        audio.played = e.data.played;
+        stats.shortQuanta = e.data.short;
+        pump();
+      };
+      node.connect(context.destination);
+      audio.node = node;
+      if (paused) context.suspend();
+      return context.resume();
+    }).catch(function () { audio = null; });
+  }
+
+  function setPaused(on) {
+    if (on === paused || ended) return;
+    if (on) {
+      wall.virtual = wallNow();
+      wall.pausedAt = performance.now();
+      paused = true;
+    } else {
+      paused = false;
+      wall.origin = performance.now();
+    }
+    if (audio) on ? audio.context.suspend() : audio.context.resume();
+    setTitle();
+    pump();
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+  }
+
+  function pad(n, width) { return String(n).padStart(width, '0'); }
+
+  // The frame shown, as a PNG named as the window names its screenshots.
+  function screenshot() {
+    if (!shown.width) return;
+    var d = new Date();
+    var name = 'frostnight-' + d.getFullYear() + pad(d.getMonth() + 1, 2) + pad(d.getDate(), 2) + '-' +
+      pad(d.getHours(), 2) + pad(d.getMinutes(), 2) + pad(d.getSeconds(), 2) +
+      '-frame-' + pad(shown.frame, 6) + '.png';
+    source.toBlob(function (blob) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    }, 'image/png');
+    window.frostnight.lastScreenshot = name;
+  }
+
+  var KeyCodes = { Escape: 27, Enter: 13, Backspace: 8 };
+
+  function onKey(e) {
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    startSound();
+    if (e.key === 'F11') toggleFullscreen();
+    else if (e.key === 'F12') screenshot();
+    else if (e.key === 'p' || e.key === 'P') setPaused(!paused);
+    else if (!running) return;
+    else if (KeyCodes[e.key]) Module._fn_key(KeyCodes[e.key]);
+    else if (e.key.length === 1 && e.key >= ' ' && e.key <= '~') Module._fn_key(e.key.charCodeAt(0));
+    else return;
+    e.preventDefault();
+  }
+
+  document.addEventListener('keydown', onKey);
+  document.addEventListener('pointerdown', startSound);
+  stage.addEventListener('dblclick', toggleFullscreen);
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('again').addEventListener('click', function () { location.reload(); });
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && !paused) {
+      hiddenPause = true;
+      setPaused(true);
+    } else if (!document.hidden && hiddenPause) {
+      hiddenPause = false;
+      setPaused(false);
+    }
+  });
+
+  function finish(code) {
+    ended = true;
+    running = false;
+    exitCode = code;
+    stats.endedAt = performance.now();
+    if (audio && audio.node) audio.node.port.postMessage('end');
+    $('keys').textContent = code === 0 ? 'The show has ended.' : 'The show ended with exit code ' + code + '.';
+    $('again').hidden = false;
+    $('again').focus();
+  }
+
+  // Takes the address's parameters; shows what is wrong with the first bad one.
+  function configure() {
+    var known = ['level', 'seed', 'keys', 'fast'];
+    for (var i = 0; i < known.length; ++i) {
+      var name = known[i];
+      if (!params.has(name)) continue;
+      var error = Module.ccall('fn_parameter', 'string', ['string', 'string'], [name, params.get(name)]);
+      if (error) return error;
+    }
+    fast = params.get('fast') === '1';
+    return '';
+  }
+
+  function start() {
+    var error = configure();
+    if (error) {
+      showMessage('This address cannot be played: ' + error + '.');
+      $('keys').textContent = 'Parameters: ?level=1..5, ?seed=N, ?keys=KEY@WHEN,..., ?fast=1';
+      return;
+    }
+    $('keys').textContent = params.has('level') ? Keys.replace('Type the level and press Enter \u00b7 ', '') : Keys;
+    running = true;
+    wall.origin = performance.now();
+    stats.startedAt = wall.origin;
+    requestAnimationFrame(tick);
+    Module.ccall('fn_run', 'number', [], [], { async: true }).then(finish, function (e) {
+      showMessage('The show stopped: ' + e);
+      finish(-1);
+    });
+  }
+
+  window.frostnight = {
+    frameLog: function () { return Module.UTF8ToString(Module._fn_frame_log()); },
+    chipSamplesHash: function () { return Module.UTF8ToString(Module._fn_chip_digest()).split(' ')[0]; },
+    chipWritesHash: function () { return Module.UTF8ToString(Module._fn_chip_digest()).split(' ')[1]; },
+    state: function () {
+      return {
+        running: running, ended: ended, exitCode: exitCode, paused: paused, scene: scene,
+        frame: latest.frame, seconds: latest.seconds, shownFrame: shown.frame,
+        sound: !!(audio && audio.ready), stats: stats
+      };
+    },
+    lastScreenshot: ''
+  };
+
+  Module['onAbort'] = function (what) {
+    showMessage(location.protocol === 'file:'
+      ? 'The show cannot load from a file: serve this folder with a web server (./play --web does).'
+      : 'The show stopped: ' + what);
+  };
+  Module['onRuntimeInitialized'] = start;
+})();
