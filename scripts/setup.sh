@@ -10,9 +10,13 @@ PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev 
 # The tests also need a virtual X display, key typing and window properties
 # (xprop) for the window, AdPlug's VGM player, ffmpeg and sox for the
 # exported files, clang for the fuzz targets, emscripten and the source
-# package tools for the web edition; CI checks the layout with clang-format.
+# package tools for the web edition, chromium and curl for its browser test;
+# CI checks the layout with clang-format. The browser test installs
+# puppeteer-core with npm; a Node.js from elsewhere than Debian brings its
+# own npm, which Debian's package would conflict with.
 if [ "${1:-}" = check ]; then
-    PACKAGES="$PACKAGES xvfb xdotool x11-utils adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev"
+    PACKAGES="$PACKAGES xvfb xdotool x11-utils adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev chromium curl"
+    command -v npm > /dev/null || PACKAGES="$PACKAGES npm"
 fi
 
 missing=()

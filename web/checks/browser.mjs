@@ -1,0 +1,174 @@
+// The web edition in a real browser (headless Chromium through
+// puppeteer-core), against the folder served on 127.0.0.1:
+//   node browser.mjs PUPPETEER URL NATIVE-LOG NATIVE-DIGEST SHOTS
+// - the page shows the prompt within a second; typing 3 and Enter starts
+//   the show: frames advance, the title names the scene, Esc moves on to
+//   the next scene, P pauses (the picture stands still) and resumes;
+// - ?level=3&seed=1&fast=1 runs the whole show: its frame log equals the
+//   native run's line for line and the chip's samples and writes have the
+//   native digests;
+// - a bad parameter shows its message instead of the show.
+// Screenshots of the title picture and of the credits go to SHOTS.
+import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [puppeteerPath, url, nativeLogPath, nativeDigestPath, shots] = process.argv.slice(2);
+const { default: puppeteer } = await import(pathToFileURL(resolve(puppeteerPath)).href);
+
+const failures = [];
+function check(ok, what) {
+  if (!ok) failures.push(what);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function chromium() {
+  if (process.env.FROSTNIGHT_CHROMIUM) return process.env.FROSTNIGHT_CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
+    .toString().trim();
+}
+
+// Chromium will not start as root with its sandbox; users keep it.
+const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run', '--disable-quic', '--mute-audio'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
+
+async function open(query) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => check(false, `${query}: no script error (${error.message})`));
+  await page.setViewport({ width: 960, height: 760 });
+  await page.goto(url + query, { waitUntil: 'load' });
+  return page;
+}
+
+const state = (page) => page.evaluate(() => window.frostnight && window.frostnight.state());
+
+async function waitFor(page, what, test, timeout) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const now = await state(page);
+    if (now && test(now)) return now;
+    if (Date.now() > until) {
+      check(false, `${what} (within ${timeout / 1000} s; last state ${JSON.stringify(now)})`);
+      return now;
+    }
+    await sleep(50);
+  }
+}
+
+async function interactive() {
+  const page = await open('');
+  const prompt = await waitFor(page, 'the prompt is shown', (s) => s.stats.firstPictureAt > 0, 5000);
+  check(prompt.stats.firstPictureAt <= 1000,
+    `the prompt is on screen ${Math.round(prompt.stats.firstPictureAt)} ms after the first request`);
+  const log = await page.evaluate(() => window.frostnight.frameLog());
+  check(/ text - /.test(log.split('\n')[0]), 'the prompt is on the text screen');
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  const snowfall = await waitFor(page, 'the show starts after 3 and Enter', (s) => s.scene === 'snowfall', 10000);
+  await sleep(1500);
+  const later = await state(page);
+  check(later.shownFrame > snowfall.shownFrame + 40, `frames advance (${snowfall.shownFrame} to ${later.shownFrame} in 1.5 s)`);
+  check((await page.title()) === 'Frostnight \u2014 snowfall', `the title names the scene ("${await page.title()}")`);
+  await page.screenshot({ path: `${shots}/title.png` });
+
+  await page.keyboard.press('F12');
+  const name = await page.evaluate(() => window.frostnight.lastScreenshot);
+  const shot = /^frostnight-\d{8}-\d{6}-frame-(\d{6})\.png$/.exec(name);
+  check(shot && Number(shot[1]) > snowfall.shownFrame, `F12 saves the frame shown as ${name}`);
+
+  await page.keyboard.press('p');
+  await sleep(300);
+  const paused = await state(page);
+  await sleep(700);
+  const stillPaused = await state(page);
+  check(paused.paused && stillPaused.shownFrame === paused.shownFrame && stillPaused.frame === paused.frame,
+    'P pauses the show: the picture stands still');
+  check((await page.title()).endsWith('(paused)'), 'the title says the show is paused');
+  await page.keyboard.press('p');
+  await sleep(500);
+  const resumed = await state(page);
+  check(!resumed.paused && resumed.shownFrame > stillPaused.shownFrame, 'P again resumes the show');
+
+  // Esc parks the flakes as they reach the ground; the scene ends when the
+  // last one is down, about 900 frames later, against 1900 frames without.
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'Esc ends the snowfall', (s) => s.scene === 'nightfall', 20000);
+  const frames = await page.evaluate(() => window.frostnight.frameLog());
+  const first = (name) => frames.split('\n').find((line) => line.split(' ')[3] === name)?.split(' ')[0];
+  const snowfallFrames = first('nightfall') - first('snowfall');
+  check(snowfallFrames < 1500, `Esc shortens the snowfall (${snowfallFrames} frames, 1900 without)`);
+  check((await page.title()) === 'Frostnight \u2014 nightfall', 'the title names the next scene');
+  await page.close();
+}
+
+async function wholeShow() {
+  const page = await open('?level=3&seed=1&fast=1');
+  let credits = false;
+  const until = Date.now() + 600000;
+  let now = await state(page);
+  while (!now.ended && Date.now() < until) {
+    // Some 3400 frames into the credits their first names are up.
+    if (!credits && now.scene === 'credits' && now.frame >= 20000) {
+      await page.screenshot({ path: `${shots}/credits.png` });
+      credits = true;
+    }
+    await sleep(200);
+    now = await state(page);
+  }
+  check(now.ended && now.exitCode === 0, `the whole show ends with exit code 0 (${now.exitCode})`);
+  const log = await page.evaluate(() => window.frostnight.frameLog());
+  const last = log.trimEnd().split('\n').pop().split(' ');
+  const again = await page.$eval('#again', (button) => !button.hidden);
+  check(now.shownFrame === Number(last[0]) && last[2] === 'text' && last[5] === '15' && again,
+    `the page ends on the unfolded text screen (frame ${now.shownFrame}: ${last.join(' ')}) and offers to play again`);
+  await page.screenshot({ path: `${shots}/end.png` });
+  const native = readFileSync(nativeLogPath, 'utf8');
+  const ours = log.split('\n'), theirs = native.split('\n');
+  let first = 0;
+  while (first < ours.length && ours[first] === theirs[first]) ++first;
+  check(log === native, `the frame log equals the native one line for line (${theirs.length - 1} lines` +
+    (log === native ? ')' : `; first difference at line ${first + 1}: "${ours[first]}" against "${theirs[first]}")`));
+  const digest = Object.fromEntries(readFileSync(nativeDigestPath, 'utf8').trim().split('\n')
+    .map((line) => line.split(' ')));
+  const samples = await page.evaluate(() => window.frostnight.chipSamplesHash());
+  const writes = await page.evaluate(() => window.frostnight.chipWritesHash());
+  check(samples === digest.samples, `the chip's samples have the native digest (${samples})`);
+  check(writes === digest.writes, `the chip's writes have the native digest (${writes})`);
+  const wall = (now.stats.endedAt - now.stats.startedAt) / 1000;
+  console.log(`whole show: ${now.seconds.toFixed(1)} s of show in ${wall.toFixed(1)} s, ` +
+    `${(now.seconds / wall).toFixed(1)} times real time`);
+  await page.close();
+}
+
+async function badParameters() {
+  const cases = [
+    ['?level=9', 'level=9: the detail level is a number from 1 to 5'],
+    ['?seed=abc', 'seed=abc: the seed is a whole number'],
+    ['?keys=esc@nowhere+2s', '"nowhere" is not a scene of the show'],
+    ['?keys=esc@snowfall%2B2', 'the time after the scene must end in s'],
+    ['?level=3&seed=1&keys=', 'key script is empty'],
+    ['?fast=2', 'fast=2: fast is 0 or 1'],
+  ];
+  for (const [query, expected] of cases) {
+    const page = await open(query);
+    await page.waitForSelector('#message:not([hidden])', { timeout: 5000 }).catch(() => {});
+    const text = await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+    const s = await state(page);
+    check(text.includes(expected) && !s.running, `${query} shows "${expected}" and plays nothing`);
+    await page.close();
+  }
+}
+
+try {
+  await interactive();
+  await badParameters();
+  await wholeShow();
+} finally {
+  await browser.close();
+}
+console.log(`browser: ${failures.length === 0 ? 'all checks passed' : failures.length + ' failed'}`);
+process.exit(failures.length === 0 ? 0 : 1);
