@@ -18,7 +18,9 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE window ||
+# The web edition's tests (label "web") check the WebAssembly build against
+# the native program; the plain suite runs them.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE 'window|web' ||
     fail "the test suite"
 # The window's system libraries (D-Bus, the GL driver that SDL loads and
 # unloads) keep allocations at exit that are not ours to free; the tests
