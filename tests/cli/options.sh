@@ -2,12 +2,8 @@
 # --detail answering the prompt, and a help text that fits 80 columns and
 # names every option and exit code. A refused command line leaves the files
 # it names as they were.
-set -u
-program=$1
+source "$(dirname "$0")/../support/prelude.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 # Refused command lines: the arguments, then a piece of the message.
 refused=(

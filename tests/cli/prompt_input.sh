@@ -4,15 +4,8 @@
 # control bytes escaped, and a line counts only its first 127 characters.
 # A flood of input (empty lines, an endless line of zero bytes) keeps the
 # memory bounded and still ends with 130 within 100 ms of SIGINT.
-set -u
-program=$1
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/prelude.sh"
+cleanup_more() { [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null; }
 budget=${FROSTNIGHT_BREAK_BUDGET_MS:-100}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits for the background program to end, killing it after 5 s; the exit

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/test_machine.h"
+#include "test_machine.h"
 #include "host/keyscript.h"
 #include "pc/console.h"
 #include "pc/pc.h"
