@@ -9,8 +9,6 @@ uint16_t SavedSongPos;
 
 namespace {
 
-constexpr uint16_t DebugPort = 0xE9;
-
 // DOS calls this on a user break before it ends the program: neither the
 // timer hook nor a sounding note may outlive the program.
 void OnUserBreak() {
@@ -23,15 +21,15 @@ void OnUserBreak() {
 // A real PC ignores writes to the debug port; the front ends use the names
 // for progress, key scripts and chapters.
 void Announce(const char* scene) {
-    for (const char* c = scene; *c; ++c) pc::PortOut(DebugPort, uint8_t(*c));
-    pc::PortOut(DebugPort, '\n');
+    for (const char* c = scene; *c; ++c) pc::PortOut(pc::DebugPort, uint8_t(*c));
+    pc::PortOut(pc::DebugPort, '\n');
 }
 
 void DemoMain() {
     pc::SetInterruptVector(pc::BreakVector, OnUserBreak);
     SelectDetailLevel();
     StartSongA();
-    pc::SetVideoMode(0x13);
+    pc::SetVideoMode(pc::GraphicsMode);
     StageAssets();
     HookSongA();
     TitleSequence();

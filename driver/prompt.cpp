@@ -6,10 +6,6 @@ uint8_t DetailLevel;
 
 namespace {
 
-constexpr uint16_t CrtcIndex = 0x3D4;
-constexpr uint16_t CrtcData = 0x3D5;
-constexpr uint8_t MaxScanLine = 9;
-
 constexpr const char* PromptLines[] = {
     "",
     "Select detail level:",
@@ -24,11 +20,11 @@ constexpr const char* PromptLines[] = {
 // whole byte is written, which clears the register's line-compare bit; that
 // bit makes no difference in the text modes.
 void StepScanLines(int from, int to) {
-    pc::PortOut(CrtcIndex, MaxScanLine);
+    pc::PortOut(pc::CrtcIndexPort, pc::MaxScanLineRegister);
     int step = from < to ? 1 : -1;
     for (int v = from;; v += step) {
         WaitRetrace();
-        pc::PortOut(CrtcData, uint8_t(v));
+        pc::PortOut(pc::CrtcDataPort, uint8_t(v));
         if (v == to) break;
     }
 }

@@ -75,7 +75,7 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     pc::Vga vga(memory);
-    vga.setMode(pc::Vga::TextMode);
+    vga.setMode(pc::TextMode);
     pc::Console console(vga);
     Lines lines(text, console);
     console.setInput(&lines);

@@ -29,8 +29,7 @@ std::string FrameLogLine(const pc::Machine& machine, int64_t frame, const std::s
                       Crc(vga.screen(), 64000), Crc(vga.dac().data(), vga.dac().size()));
     else
         std::snprintf(line, sizeof line, "%" PRId64 " %lld text %s %08x %d", frame, time, scene,
-                      Crc(vga.textMemory(), TextBufferBytes),
-                      vga.crtc(pc::Vga::MaxScanLineRegister));
+                      Crc(vga.textMemory(), TextBufferBytes), vga.crtc(pc::MaxScanLineRegister));
     return line;
 }
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint16_t IndexPort = 0x388;
-constexpr uint16_t DataPort = 0x389;
 constexpr int PauseAfterIndex = 6;
 constexpr int PauseAfterData = 35;
 
@@ -43,7 +41,7 @@ void WriteDrumVoice(uint8_t op, const uint8_t (&voice)[4]) {
 }
 
 void Pause(int reads) {
-    for (int i = 0; i < reads; ++i) pc::PortIn(IndexPort);
+    for (int i = 0; i < reads; ++i) pc::PortIn(pc::OplIndexPort);
 }
 
 uint8_t WithFastestRelease(uint8_t value) {
@@ -71,9 +69,9 @@ const uint8_t OperatorOffset[10] = {0, 0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10,
 // writes come here with interrupts already off.
 void OplWrite(uint8_t reg, uint8_t value) {
     bool was = pc::DisableInterrupts();
-    pc::PortOut(IndexPort, reg);
+    pc::PortOut(pc::OplIndexPort, reg);
     Pause(PauseAfterIndex);
-    pc::PortOut(DataPort, value);
+    pc::PortOut(pc::OplDataPort, value);
     Pause(PauseAfterData);
     pc::RestoreInterrupts(was);
 }

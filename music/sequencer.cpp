@@ -20,8 +20,6 @@ constexpr uint8_t SnareBit = 0x08;
 constexpr uint8_t HiHatBit = 0x01;
 constexpr int SnareTrack = 8;
 constexpr int HiHatTrack = 10;
-constexpr uint16_t InputStatus = 0x3DA;
-constexpr uint8_t RetraceBit = 0x08;
 
 // Where a song jumps, wraps and ends. The jump is taken only when
 // FinaleFlag has the song's value: song A jumps over its ending while it
@@ -97,11 +95,11 @@ void MusicPolledTick() {
 // retrace has ended, so the music falls into the visible frame and the
 // caller's palette work after the return into the retrace.
 void WaitRetraceTicking(bool tickDue) {
-    while (pc::PortIn(InputStatus) & RetraceBit) {
+    while (pc::PortIn(pc::InputStatusPort) & pc::RetraceBit) {
     }
     bool firstPass = true;
     do {
         if (tickDue && firstPass) MusicPolledTick();
         firstPass = false;
-    } while (!(pc::PortIn(InputStatus) & RetraceBit));
+    } while (!(pc::PortIn(pc::InputStatusPort) & pc::RetraceBit));
 }

@@ -13,9 +13,9 @@ uint32_t DacColour(const Vga& vga, int entry) {
 }
 
 void RenderGraphics(const Vga& vga, RgbImage& out) {
-    out.width = 320;
-    out.height = 200;
-    out.pixels.resize(320 * 200);
+    out.width = Vga::GraphicsWidth;
+    out.height = Vga::GraphicsHeight;
+    out.pixels.resize(size_t(Vga::GraphicsWidth) * Vga::GraphicsHeight);
     uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga, i);
     const uint8_t* screen = vga.screen();
@@ -39,7 +39,7 @@ void RenderTextEntries(const Vga& vga, int64_t frame, std::vector<uint8_t>& out)
     out.resize(size_t(TextPixelWidth) * TextPixelHeight);
     uint8_t entries[16];
     for (int c = 0; c < 16; ++c) entries[c] = Vga::TextColourEntry(c);
-    const int lineHeight = (vga.crtc(Vga::MaxScanLineRegister) & 0x1F) + 1;
+    const int lineHeight = (vga.crtc(MaxScanLineRegister) & 0x1F) + 1;
     const int cursor = vga.cursorOffset();
     const int cursorStart = vga.crtc(0x0A) & 0x1F, cursorEnd = vga.crtc(0x0B) & 0x1F;
     const bool cursorOn = (frame / 16) % 2 == 0; // the hardware blinks it every 16 frames

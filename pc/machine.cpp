@@ -9,8 +9,6 @@ uint8_t Memory[0x100000];
 
 namespace {
 
-constexpr uint16_t DebugPort = 0xE9;
-constexpr uint16_t InputStatusPort = 0x3DA;
 constexpr uint32_t HundredthsPerDay = 8640000;
 
 Machine* current = nullptr;
@@ -27,7 +25,7 @@ Machine::Machine() : vga_(Memory), console_(vga_) {
     std::memset(Memory, 0, sizeof Memory);
     vectors_[TimerTickVector] = BiosTimerHook;
     vectors_[BreakVector] = DosBreakHandler;
-    vga_.setMode(Vga::TextMode);
+    vga_.setMode(TextMode);
 }
 
 Machine::~Machine() {
@@ -154,7 +152,7 @@ void Machine::restoreInterrupts(bool enabled) {
 // and loads the DAC, so a mode set takes a few frames' time; the monitor
 // shows the old mode until it is done.
 void Machine::setVideoMode(uint8_t mode) {
-    Time clearing = mode == Vga::GraphicsMode ? 0x10000 / 2 + 768 : 0x8000 / 2 + 192;
+    Time clearing = mode == GraphicsMode ? 0x10000 / 2 + 768 : 0x8000 / 2 + 192;
     access(ServiceCallCost + clearing * IoCycle);
     vga_.setMode(mode);
 }
@@ -237,7 +235,7 @@ uint32_t TimeOfDay() {
     return Machine::Current().timeOfDay();
 }
 uint8_t StartupVideoMode() {
-    return Vga::TextMode;
+    return TextMode;
 }
 void ConsoleWriteLine(std::string_view text) {
     Machine::Current().console().writeLine(text);

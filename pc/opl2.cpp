@@ -13,7 +13,7 @@ Opl2::Opl2() : chip_(std::make_unique<_opl3_chip>()) {
 Opl2::~Opl2() = default;
 
 void Opl2::out(uint16_t port, uint8_t value, Time now) {
-    if (port == IndexPort) {
+    if (port == OplIndexPort) {
         index_ = value;
         return;
     }

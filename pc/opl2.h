@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "ports.h"
 
 struct _opl3_chip;
 
@@ -20,8 +21,6 @@ namespace pc {
 class Opl2 {
   public:
     static constexpr int SampleRate = 49716; // 14.31818 MHz / 288
-    static constexpr uint16_t IndexPort = 0x388;
-    static constexpr uint16_t DataPort = 0x389;
     // A YM3812 whose timers are stopped answers a status read with 06h.
     static constexpr uint8_t IdleStatus = 0x06;
 
@@ -33,8 +32,8 @@ class Opl2 {
     Opl2();
     ~Opl2();
 
-    static bool handles(uint16_t port) { return port == IndexPort || port == DataPort; }
-    uint8_t in(uint16_t port) const { return port == IndexPort ? IdleStatus : 0xFF; }
+    static bool handles(uint16_t port) { return port == OplIndexPort || port == OplDataPort; }
+    uint8_t in(uint16_t port) const { return port == OplIndexPort ? IdleStatus : 0xFF; }
     void out(uint16_t port, uint8_t value, Time now);
 
     // Renders the output up to time t. Without a sample sink the chip only

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ports.h"
+
 namespace pc {
 
 // The first megabyte of the address space. Conventional memory is used by
@@ -31,9 +33,8 @@ bool DisableInterrupts();
 void RestoreInterrupts(bool enabled);
 
 // The interrupt vector table. A vector is the handler's address.
+// The vectors the demo uses are in pc/ports.h.
 using InterruptHandler = void (*)();
-constexpr uint8_t TimerTickVector = 0x1C; // the user hook of the BIOS timer tick
-constexpr uint8_t BreakVector = 0x23;     // DOS calls it on a user break
 InterruptHandler GetInterruptVector(uint8_t number);
 void SetInterruptVector(uint8_t number, InterruptHandler handler);
 

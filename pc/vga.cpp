@@ -6,16 +6,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-constexpr uint16_t CrtcIndexPort = 0x3D4;
-constexpr uint16_t CrtcDataPort = 0x3D5;
-constexpr uint16_t InputStatusPort = 0x3DA;
-
-constexpr uint8_t RetraceBit = 0x08;
-constexpr uint8_t DisplayDisabledBit = 0x01;
-
 // The 64 colours of the EGA-compatible text palette: bits 0-2 add two
 // thirds of blue, green and red, bits 3-5 one third.
 void EgaColour(int i, uint8_t* rgb) {

@@ -7,18 +7,18 @@
 #include <cstdint>
 
 #include "clock.h"
+#include "ports.h"
 
 namespace pc {
 
 class Vga {
   public:
-    static constexpr uint8_t TextMode = 0x03;
-    static constexpr uint8_t GraphicsMode = 0x13;
+    static constexpr int GraphicsWidth = 320;
+    static constexpr int GraphicsHeight = 200;
     static constexpr int TextColumns = 80;
     static constexpr int TextRows = 25;
     static constexpr uint32_t TextSegmentBase = 0xB8000;
     static constexpr uint32_t GraphicsSegmentBase = 0xA0000;
-    static constexpr uint8_t MaxScanLineRegister = 9;
 
     explicit Vga(uint8_t* memory) : memory_(memory) {}
 

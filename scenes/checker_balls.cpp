@@ -46,7 +46,7 @@ void SetStripe(uint8_t entry, uint8_t red, int s, int i, int swing) {
 void SetUpCheckerBalls() {
     std::memcpy(WorkBuffer, assets::BallsPicture, sizeof assets::BallsPicture);
     BlackOutColors(0, 255);
-    std::memset(Screen, 0, 64000);
+    std::memset(Screen, 0, ScreenBytes);
     BuildBallTables();
     SetWholePalette(WorkBuffer);
     AnimateBalls(1);

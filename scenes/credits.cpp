@@ -22,7 +22,6 @@ int16_t GlowLevel;
 
 namespace {
 
-constexpr int ScreenWidth = 320;
 constexpr int Colours = 128;
 constexpr uint8_t TextMark = 0x80;
 
@@ -48,7 +47,7 @@ constexpr int FlameLeft = 98, FlameTop = 48;
 // The flame sinks a row every 60 passes; the song ends long before it
 // would leave the screen, but it is held on the screen all the same.
 constexpr int PassesPerDrop = 60;
-constexpr int MaxFlameDrop = 200 - FlameTop - FlameHeight;
+constexpr int MaxFlameDrop = ScreenHeight - FlameTop - FlameHeight;
 
 // The text: three lines a page, 22 rows apart, centred on column 160.
 constexpr int LinesPerPage = 3, LineField = 256, PageField = LinesPerPage * LineField;
@@ -178,7 +177,7 @@ void ResetSceneVariables() {
 
 void SetUpCredits() {
     BlackOutColors(0, 255);
-    std::memset(Screen, 0, 64000);
+    std::memset(Screen, 0, ScreenBytes);
     std::memcpy(WorkBuffer, assets::CreditsData, sizeof assets::CreditsData);
     LoadCreditsPalette();
     ResetSceneVariables();

@@ -13,7 +13,6 @@ uint8_t BarTile[BarTileHeight][BarTileWidth];
 
 namespace {
 
-constexpr int ScreenWidth = 320;
 constexpr int BarCount = 6;
 constexpr int ModelLeft = 100, ModelTop = 100; // where the picture holds the tile
 constexpr uint8_t Background = 255;

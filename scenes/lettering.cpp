@@ -14,7 +14,7 @@ constexpr int CentreRow = 112;
 
 void DrawLetteringRow(int r) {
     const uint8_t* source = WorkBuffer + LetteringOffset + (r - Top) * LetteringWidth;
-    uint8_t* target = Screen + r * 320 + Left;
+    uint8_t* target = Screen + r * ScreenWidth + Left;
     for (int x = 0; x < LetteringWidth; ++x)
         if (source[x] != 0) target[x] = source[x];
 }

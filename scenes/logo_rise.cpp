@@ -20,7 +20,7 @@ constexpr int SlowBelowTop = 75; // from here up, two retraces per step
 // then the sky (colour 0) that follows them, both within the logo's width.
 void MeasureSkySpans() {
     for (int r = SkySpanFirstRow; r <= SkySpanLastRow; ++r) {
-        const uint8_t* row = Screen + r * 320 + LogoLeft;
+        const uint8_t* row = Screen + r * ScreenWidth + LogoLeft;
         int lead = 0;
         while (lead < LogoWidth && row[lead] != 0) ++lead;
         int gap = 0;
@@ -35,7 +35,7 @@ void DrawLogo(int top) {
     for (int y = 0; y < LogoHeight; ++y) {
         int r = top + y;
         const uint8_t* logoRow = LogoImage + y * LogoWidth;
-        uint8_t* screenRow = Screen + r * 320 + LogoLeft;
+        uint8_t* screenRow = Screen + r * ScreenWidth + LogoLeft;
         if (r < SkySpanFirstRow) {
             std::memcpy(screenRow, logoRow, LogoWidth);
         } else if (r <= SkySpanLastRow) {

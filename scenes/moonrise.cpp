@@ -27,7 +27,7 @@ void DrawMoon(int x, int y) {
     const uint8_t* moon = WorkBuffer + MoonOffset;
     for (int r = y; r < y + MoonHeight; ++r)
         for (int c = std::max(x, 0); c < x + MoonWidth; ++c) {
-            int o = r * 320 + c;
+            int o = r * ScreenWidth + c;
             if (!Drawable(Screen[o])) continue;
             uint8_t m = moon[(r - y) * MoonWidth + (c - x)];
             Screen[o] = m != 0 ? m : ScreenCopy[o];

@@ -15,7 +15,6 @@ uint8_t ScrollAlphabet[44];
 
 namespace {
 
-constexpr int ScreenWidth = 320;
 constexpr int BandTop = 155;
 constexpr int BandRows = 18;
 constexpr int LastColumn = ScreenWidth - 1;

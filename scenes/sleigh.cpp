@@ -27,7 +27,7 @@ void DrawSleigh(int x, int f) {
     for (int y = 0; y < FrameHeight; ++y)
         for (int i = 0; i < FrameWidth; ++i) {
             int c = x + i;
-            int o = (Top + y) * 320 + c;
+            int o = (Top + y) * ScreenWidth + c;
             uint8_t s = frame[y * FrameWidth + i];
             bool inWindow = c >= WindowLeft && c <= WindowRight;
             Screen[o] = (s != 0 && inWindow) ? s : ScreenCopy[o];

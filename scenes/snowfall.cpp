@@ -13,10 +13,9 @@ uint8_t SnowEscape;
 namespace {
 
 constexpr int MaxFlakes = 150;
-constexpr uint8_t ParkedRow = 200;
+constexpr uint8_t ParkedRow = ScreenHeight;
 constexpr uint8_t FlakeColour = 255;
 constexpr int16_t SnowingFrames = 1000;
-constexpr int32_t ScreenBytes = 64000;
 
 struct Flake {
     int16_t x;
@@ -47,7 +46,7 @@ void BuildSwayTable() {
 // The sway is added to the linear offset, so a flake swaying over a side
 // edge shows on the neighbouring row at the other side.
 int32_t FlakeOffset(const Flake& f) {
-    return int32_t(f.y) * 320 + f.x + SwayTable[f.phase];
+    return int32_t(f.y) * ScreenWidth + f.x + SwayTable[f.phase];
 }
 
 bool OnScreen(int32_t o) {
@@ -88,7 +87,7 @@ void RespawnFlakes(int count, int16_t frame) {
     for (int i = 1; i <= count; ++i) {
         Flake& f = Flakes[i];
         if (f.y <= 165 + 5 * (i % 5)) continue;
-        f.x = int16_t(pc::Random(320));
+        f.x = int16_t(pc::Random(ScreenWidth));
         if (PollEscape()) SnowEscape = 1;
         f.y = (frame > SnowingFrames || SnowEscape == 1) ? ParkedRow : 0;
     }
@@ -106,7 +105,7 @@ void SnowfallScene(uint8_t count) {
     pc::Randomize();
     BuildSwayTable();
     for (int i = 1; i <= count; ++i) {
-        Flakes[i].x = int16_t(pc::Random(320));
+        Flakes[i].x = int16_t(pc::Random(ScreenWidth));
         Flakes[i].y = uint8_t(pc::Random(180));
         Flakes[i].phase = 0;
     }

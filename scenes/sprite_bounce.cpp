@@ -19,9 +19,6 @@ int16_t bobAngle;
 
 namespace {
 
-constexpr int ScreenWidth = 320;
-constexpr int ScreenHeight = 200;
-constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
 constexpr int SpriteSize = 24;
 constexpr int CellBytes = SpriteSize * SpriteSize;
 constexpr int CellCount = 5;

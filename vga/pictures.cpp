@@ -14,7 +14,6 @@ uint8_t LogoImage[LogoImageSize];
 namespace {
 
 constexpr uint16_t PaletteBytes = 768;
-constexpr uint16_t ScreenBytes = 64000;
 constexpr uint8_t RunFlag = 192;
 constexpr uint8_t RunCountMask = 63;
 

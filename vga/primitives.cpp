@@ -1,21 +1,11 @@
 // Palette access, the retrace wait and the Esc poll.
 #include "vga/video.h"
 
-namespace {
-
-constexpr uint16_t DacReadIndex = 0x3C7;
-constexpr uint16_t DacWriteIndex = 0x3C8;
-constexpr uint16_t DacData = 0x3C9;
-constexpr uint16_t InputStatus = 0x3DA;
-constexpr uint8_t RetraceBit = 0x08;
-
-} // namespace
-
 void SetColor(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    pc::PortOut(DacWriteIndex, index);
-    pc::PortOut(DacData, red);
-    pc::PortOut(DacData, green);
-    pc::PortOut(DacData, blue);
+    pc::PortOut(pc::DacWriteIndexPort, index);
+    pc::PortOut(pc::DacDataPort, red);
+    pc::PortOut(pc::DacDataPort, green);
+    pc::PortOut(pc::DacDataPort, blue);
 }
 
 void BlackOutColors(uint8_t first, uint8_t last) {
@@ -23,18 +13,18 @@ void BlackOutColors(uint8_t first, uint8_t last) {
 }
 
 void ReadColor(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
-    pc::PortOut(DacReadIndex, index);
-    red = pc::PortIn(DacData);
-    green = pc::PortIn(DacData);
-    blue = pc::PortIn(DacData);
+    pc::PortOut(pc::DacReadIndexPort, index);
+    red = pc::PortIn(pc::DacDataPort);
+    green = pc::PortIn(pc::DacDataPort);
+    blue = pc::PortIn(pc::DacDataPort);
 }
 
 // Lets a retrace in progress end, then waits for the next one to begin, so
 // that every call waits for a fresh retrace start.
 void WaitRetrace() {
-    while (pc::PortIn(InputStatus) & RetraceBit) {
+    while (pc::PortIn(pc::InputStatusPort) & pc::RetraceBit) {
     }
-    while (!(pc::PortIn(InputStatus) & RetraceBit)) {
+    while (!(pc::PortIn(pc::InputStatusPort) & pc::RetraceBit)) {
     }
 }
 

@@ -8,6 +8,11 @@
 
 #include "pc/pc.h"
 
+// The mode 13h screen: 320 x 200 pixels, one byte each, row after row.
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 200;
+constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
+
 // The mode 13h frame buffer and the two scratch areas at the top of
 // conventional memory, each indexed with 16-bit offsets.
 inline uint8_t* const Screen = pc::SegmentBase(0xA000);

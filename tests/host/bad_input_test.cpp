@@ -61,7 +61,7 @@ TEST(PromptAnswers, NumbersOutOfRangeAreTooLargeAndOthersAreNotNumbers) {
         SCOPED_TRACE(c.answer);
         testing_support::ScriptedLines lines({c.answer});
         pc::Vga vga(pc::Memory);
-        vga.setMode(pc::Vga::TextMode);
+        vga.setMode(pc::TextMode);
         pc::Console console(vga);
         console.setInput(&lines);
         std::string error;

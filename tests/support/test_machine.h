@@ -42,7 +42,7 @@ class Recorder : public pc::MachineObserver {
 
     void onRetrace(pc::Machine& machine, int64_t frame) override {
         frames.push_back({frame, machine.now(), machine.vga().graphics(),
-                          machine.vga().crtc(pc::Vga::MaxScanLineRegister)});
+                          machine.vga().crtc(pc::MaxScanLineRegister)});
         if (atRetrace) atRetrace(machine, frame);
     }
     void onMarker(pc::Machine& machine, std::string_view name) override {
