@@ -1,6 +1,6 @@
 #include "display.h"
 
-#include "assets.h"
+#include "rom_font.h"
 
 namespace pc {
 

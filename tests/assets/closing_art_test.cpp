@@ -1,14 +1,13 @@
 // Checks the committed art of the closing scenes against what the equalizer
 // and credits scenes rely on: the background and tile of the equalizer
 // picture, the sizes and palette range of the credits images, the font's
-// widths, the credits pages, and the text-mode font.
+// widths and the credits pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -397,31 +396,6 @@ TEST(CreditsText, LinesUseTheAlphabetAndFitTheScreen) {
         EXPECT_LE(width, 320) << "line " << n << " \"" << raw[n] << "\"";
         EXPECT_LE(raw[n].size(), 255u);
     }
-}
-
-// ---- Text-mode font ----------------------------------------------------
-
-TEST(TextFont, DefinesThePrintableCharacters) {
-    std::ifstream in(Assets + "textfont.txt");
-    std::vector<bool> defined(256, false);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream head(line);
-        std::string word;
-        int code = -1;
-        head >> word >> code;
-        ASSERT_EQ(word, "char") << line;
-        ASSERT_TRUE(code >= 0 && code < 256) << line;
-        for (int r = 0; r < 16; ++r) {
-            ASSERT_TRUE(std::getline(in, line)) << "char " << code;
-            ASSERT_EQ(line.size(), 8u) << "char " << code << " row " << r;
-            EXPECT_EQ(line.find_first_not_of("#."), std::string::npos) << "char " << code;
-            EXPECT_EQ(line[7], '.') << "char " << code << " spacing column";
-        }
-        defined[size_t(code)] = true;
-    }
-    for (int c = 32; c < 127; ++c) EXPECT_TRUE(defined[size_t(c)]) << "char " << c;
 }
 
 } // namespace

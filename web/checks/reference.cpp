@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         options = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const host::Error& e) {
         std::fprintf(stderr, "chip-reference: %s\n", e.what());
-        return host::UsageExitCode;
+        return e.exitCode;
     }
     if (!options.headless || !options.wav.empty() || !options.video.empty()) {
         std::fprintf(stderr, "chip-reference: takes --headless runs without sound files\n");
