@@ -17,14 +17,24 @@ constexpr std::string_view SceneNames[] = {
     "snowfall", "nightfall",     "logo-rise",     "moonrise",  "lettering", "sleigh",
     "scroller", "sprite-bounce", "checker-balls", "equalizer", "credits"};
 
-// Far beyond the show's length, and small enough that every frame count
-// fits its integer.
-constexpr double LongestWait = 1e6;
-
 constexpr double FramesPerSecond = double(pc::TimeUnitsPerSecond) / double(pc::FramePeriod);
 
 [[noreturn]] void Fail(std::string_view entry, const std::string& what) {
     throw Error{UsageExitCode, "key script entry \"" + std::string(entry) + "\": " + what};
+}
+
+[[noreturn]] void TooLate(std::string_view entry) {
+    Fail(entry, "the time is too large: a run lasts at most " +
+                    std::to_string(pc::LongestRunSeconds / 3600) + " hours (" +
+                    std::to_string(pc::LongestRunSeconds) + " s, " +
+                    std::to_string(LongestRunFrames) + " frames)");
+}
+
+std::string Lowercase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return lower;
 }
 
 uint8_t ParseKey(std::string_view name, std::string_view entry) {
@@ -32,7 +42,17 @@ uint8_t ParseKey(std::string_view name, std::string_view entry) {
     if (name == "enter") return 13;
     if (name == "space") return 32;
     if (name.size() == 1 && name[0] > 32 && name[0] < 127) return uint8_t(name[0]);
+    std::string lower = Lowercase(name);
+    if (lower == "esc" || lower == "enter" || lower == "space")
+        Fail(entry,
+             "key names are written in small letters: " + lower + ", not " + std::string(name));
     Fail(entry, "the key must be esc, enter, space or one printable character");
+}
+
+std::string SceneList() {
+    std::string list;
+    for (std::string_view name : SceneNames) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
 }
 
 // A whole or decimal number of frames or seconds, nothing else.
@@ -50,9 +70,6 @@ double ParseAmount(std::string_view text, std::string_view entry) {
     // strtod reads a number too long for a double as infinity (or as zero
     // when it is too small), where stod would throw.
     double amount = std::strtod(std::string(text).c_str(), nullptr);
-    if (amount > LongestWait)
-        Fail(entry, "\"" + std::string(text) + "\" is more than " +
-                        std::to_string(int(LongestWait)) + " frames or seconds");
     return amount;
 }
 
@@ -61,8 +78,11 @@ void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) 
     if (plus == std::string_view::npos) {
         int64_t frame = 0;
         auto [end, error] = std::from_chars(when.data(), when.data() + when.size(), frame);
-        if (when.empty() || error != std::errc() || end != when.data() + when.size() || frame < 1)
+        bool digits = !when.empty() && end == when.data() + when.size();
+        if (digits && error == std::errc::result_out_of_range) TooLate(entry);
+        if (!digits || error != std::errc() || frame < 1)
             Fail(entry, "the time must be a frame number from 1, or SCENE+Ns or SCENE+Nf");
+        if (frame > LongestRunFrames) TooLate(entry);
         key.frame = frame;
         return;
     }
@@ -70,11 +90,17 @@ void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) 
     std::string_view rest = when.substr(plus + 1);
     bool known = false;
     for (std::string_view name : SceneNames) known = known || name == key.scene;
-    if (!known) Fail(entry, "\"" + key.scene + "\" is not a scene of the show");
+    if (!known && Lowercase(key.scene) != key.scene)
+        Fail(entry, "scene names are written in small letters: " + Lowercase(key.scene));
+    if (!known)
+        Fail(entry,
+             "\"" + key.scene + "\" is not a scene of the show (the scenes: " + SceneList() + ")");
     if (rest.empty() || (rest.back() != 's' && rest.back() != 'f'))
         Fail(entry, "the time after the scene must end in s (seconds) or f (frames)");
     key.seconds = rest.back() == 's';
     key.amount = ParseAmount(rest.substr(0, rest.size() - 1), entry);
+    if (key.amount > (key.seconds ? double(pc::LongestRunSeconds) : double(LongestRunFrames)))
+        TooLate(entry);
 }
 
 // The scroller's characters by glyph number: A to Z, the code page 437
@@ -121,6 +147,9 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
         size_t comma = at == std::string_view::npos ? script.size() : script.find(',', at);
         if (comma == std::string_view::npos) comma = script.size();
         std::string_view entry = script.substr(pos, comma - pos);
+        if (entry.find(' ') != std::string_view::npos)
+            Fail(entry, "a key script has no spaces (after a comma, around @ or +); the space "
+                        "bar is \"space\"");
         if (at == std::string_view::npos || at >= comma) Fail(entry, "expected KEY@WHEN");
         ScriptedKey key;
         key.code = ParseKey(script.substr(pos, at - pos), entry);
@@ -133,7 +162,14 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
     return keys;
 }
 
+KeyScheduler::KeyScheduler(std::vector<ScriptedKey> keys, std::optional<ScriptedKey> standIn)
+    : keys_(std::move(keys)), standIn_(std::move(standIn)) {
+    for (const ScriptedKey& key : keys_)
+        if (standIn_ && key.scene == standIn_->scene) standIn_.reset();
+}
+
 void KeyScheduler::onMarker(std::string_view scene, int64_t frame) {
+    scene_ = std::string(scene);
     for (const auto& marker : markers_)
         if (marker.first == scene) return; // keys count from a scene's first start
     markers_.emplace_back(std::string(scene), frame);
@@ -157,6 +193,17 @@ std::vector<uint8_t> KeyScheduler::keysFor(int64_t frame) {
             due.push_back(keys_[i].code);
             sent_[i] = true;
         }
+    }
+    if (!standIn_) return due;
+    // The stand-in is pressed only inside its scene, and not at all once the
+    // script has pressed a key there.
+    std::optional<int64_t> at = dueFrame(*standIn_);
+    if ((!due.empty() && scene_ == standIn_->scene) ||
+        (at && *at <= frame && scene_ != standIn_->scene)) {
+        standIn_.reset();
+    } else if (at && *at <= frame) {
+        due.push_back(standIn_->code);
+        standIn_.reset();
     }
     return due;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "error.h"
+#include "pc/clock.h"
 
 namespace host {
 
@@ -30,10 +31,19 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 // message has scrolled past, so that the show ends by itself.
 std::string HeadlessKeyScript();
 
-// Hands out the scripted keys at their frames.
+// The latest frame a key can be timed for: a run lasts at most
+// pc::LongestRunSeconds.
+constexpr int64_t LongestRunFrames = pc::LongestRun / pc::FramePeriod;
+
+// Hands out the scripted keys at their frames, and a stand-in key for the
+// person who is not there (the Esc that ends the scroller in a headless
+// run): it is timed from its scene like a scripted key, pressed only while
+// that scene runs, and left out when the script presses any key in that
+// scene (timed from it, or coming while it runs before the stand-in).
 class KeyScheduler {
   public:
-    explicit KeyScheduler(std::vector<ScriptedKey> keys) : keys_(std::move(keys)) {}
+    explicit KeyScheduler(std::vector<ScriptedKey> keys,
+                          std::optional<ScriptedKey> standIn = std::nullopt);
     // A scene's marker was seen while `frame` was the latest frame.
     void onMarker(std::string_view scene, int64_t frame);
     // The keys due at this frame, in script order.
@@ -45,6 +55,8 @@ class KeyScheduler {
     std::vector<ScriptedKey> keys_;
     std::vector<bool> sent_ = std::vector<bool>(keys_.size(), false);
     std::vector<std::pair<std::string, int64_t>> markers_;
+    std::optional<ScriptedKey> standIn_;
+    std::string scene_; // the latest marker
 };
 
 } // namespace host

@@ -124,9 +124,10 @@ std::string HelpText() {
            "  --keys SCRIPT       scripted key presses, comma-separated KEY@WHEN; KEY is\n"
            "                      esc, enter, space or one character; WHEN is a frame\n"
            "                      number or SCENE+Ns / SCENE+Nf (N seconds or frames\n"
-           "                      after a scene starts). Without --keys a headless run\n"
-           "                      presses Esc in the scroller once its whole message has\n"
-           "                      scrolled past, so the show ends by itself\n"
+           "                      after a scene starts). A headless run presses Esc in\n"
+           "                      the scroller once its whole message has scrolled past,\n"
+           "                      so the show ends by itself, unless the script presses\n"
+           "                      a key in the scroller\n"
            "  --frame-log FILE    one line per shown frame: number, virtual time in us,\n"
            "                      mode, scene, CRC-32 of screen and palette (text: of the\n"
            "                      character buffer, and CRTC register 9)\n"
@@ -161,9 +162,10 @@ std::string HelpText() {
            "\n"
            "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"
            "sprite-bounce, checker-balls, equalizer, credits.\n"
-           "Exit codes: 0 at the end of the show; 1 when an output could not be written\n"
-           "whole after the show; 2 for a bad command line or a run that cannot start;\n"
-           "106 for an answer that is not a number; 130 when the show is broken off.\n";
+           "Exit codes: 0 at the end of the show; 1 when an output failed or the run\n"
+           "reached 72 hours, the longest a run lasts; 2 for a bad command line or a run\n"
+           "that cannot start; 106 for an answer that is not a number; 130 when the show\n"
+           "is broken off.\n";
 }
 
 } // namespace host

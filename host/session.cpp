@@ -18,10 +18,14 @@
 namespace host {
 
 Session::Session(const Options& options) {
-    if (!options.keys.empty())
-        keys_.emplace(ParseKeyScript(options.keys));
-    else if (options.headless)
-        keys_.emplace(ParseKeyScript(HeadlessKeyScript()));
+    // Headless, nobody is there to end the scroller: Esc is pressed once its
+    // message has scrolled past, unless the script presses keys there.
+    std::vector<ScriptedKey> script;
+    if (!options.keys.empty()) script = ParseKeyScript(options.keys);
+    std::optional<ScriptedKey> standIn;
+    if (options.headless)
+        standIn = ParseKeyScript(HeadlessKeyScript())[0];
+    if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
     try {
         if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);
         if (!options.wav.empty())
@@ -155,6 +159,12 @@ int Run(const Options& options) {
         std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
     if (exitCode != pc::UserBreakExitCode) machine.showFinalFrame();
     session.finish(machine);
+    if (machine.runLimitReached()) {
+        std::fprintf(stderr,
+                     "frostnight: the run was ended after %lld hours, the longest a run lasts\n",
+                     static_cast<long long>(pc::LongestRunSeconds / 3600));
+        return FailedRunExitCode;
+    }
     return exitCode;
 }
 

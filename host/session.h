@@ -62,6 +62,10 @@ class Session : public pc::MachineObserver {
     std::string marker_;
 };
 
+// The exit code of a run that could not be carried through: an output
+// failed, or the run reached the longest time a run lasts.
+constexpr int FailedRunExitCode = 1;
+
 // Runs the show with these options and returns the program's exit code.
 int Run(const Options& options);
 

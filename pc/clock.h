@@ -32,6 +32,12 @@ constexpr Time IoCycle = TimeUnitsPerSecond / 1000000;
 // A BIOS or DOS service call: a few microseconds.
 constexpr Time ServiceCallCost = 5 * IoCycle;
 
+// The longest run the machine allows: 72 hours of virtual time, far below
+// the 614,106 s (7.1 days) at which the 64-bit count would overflow. The
+// machine ends a run that reaches it (see Machine::runLimitReached).
+constexpr int64_t LongestRunSeconds = 72 * 3600;
+constexpr Time LongestRun = LongestRunSeconds * TimeUnitsPerSecond;
+
 // Whole microseconds elapsed at time t (rounded down).
 inline int64_t ToMicroseconds(Time t) {
     return int64_t(__int128(t) * 1000000 / TimeUnitsPerSecond);

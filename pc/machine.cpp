@@ -43,6 +43,12 @@ Time Machine::nextEvent() const {
 void Machine::runEvents(Time upTo) {
     for (Time event = nextEvent(); event <= upTo; event = nextEvent()) {
         now_ = event;
+        // The end of the longest run is taken as a break, so that the
+        // program ends as cleanly as when the user breaks it off.
+        if (now_ >= LongestRun && !runLimitReached_) {
+            runLimitReached_ = true;
+            requestBreak();
+        }
         if (event == nextTick_) {
             // The PIC holds one request; a tick that comes while another
             // waits is lost.

@@ -111,6 +111,8 @@ class Machine {
     bool breakRequested() const { return breakRequested_.load(); }
     // Takes a requested break now if interrupts allow it.
     void serviceBreak();
+    // The clock reached LongestRun: the machine requested a break itself.
+    bool runLimitReached() const { return runLimitReached_; }
 
     // Identical reads of the retrace status in a row stand for the whole
     // run of reads until the next event; see in(). Tests turn it off to show
@@ -141,6 +143,7 @@ class Machine {
     std::array<InterruptHandler, 256> vectors_{};
     std::atomic<bool> breakRequested_{false};
     bool breaking_ = false;
+    bool runLimitReached_ = false;
 
     // Poll fusion: the serial number of the last bus access, and of the last
     // retrace-status read with the value it returned.

@@ -15,19 +15,21 @@
 
 namespace {
 
-TEST(KeyScriptLimits, NumbersBeyondTheLongestWaitAreRefused) {
+TEST(KeyScriptLimits, NumbersBeyondTheLongestRunAreRefused) {
     const std::string huge(400, '9');
+    const std::string longest = std::to_string(pc::LongestRunSeconds);
     const std::vector<std::string> scripts = {
-        "esc@scroller+" + huge + "s", "esc@scroller+" + huge + "f", "esc@credits+1000001s",
-        "esc@credits+0.5f,esc@sleigh+" + huge + ".5s", "esc@" + huge};
+        "esc@scroller+" + huge + "s", "esc@scroller+" + huge + "f",
+        "esc@credits+" + longest + ".001s", "esc@credits+0.5f,esc@sleigh+" + huge + ".5s",
+        "esc@" + huge};
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script.substr(0, 40));
         EXPECT_THROW(host::ParseKeyScript(script), host::Error);
     }
-    auto keys = host::ParseKeyScript("esc@credits+1000000s,x@sleigh+0." + huge + "f,y@moonrise+0." +
-                                     std::string(400, '0') + "1s");
+    auto keys = host::ParseKeyScript("esc@credits+" + longest + "s,x@sleigh+0." + huge +
+                                     "f,y@moonrise+0." + std::string(400, '0') + "1s");
     ASSERT_EQ(keys.size(), 3u);
-    EXPECT_EQ(keys[0].amount, 1e6);
+    EXPECT_EQ(keys[0].amount, double(pc::LongestRunSeconds));
     EXPECT_EQ(keys[1].amount, 1.0); // 0.999... read to the nearest double
     EXPECT_EQ(keys[2].amount, 0.0);
 }

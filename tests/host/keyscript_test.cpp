@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/keyscript.h"
 
 using host::KeyScheduler;
@@ -40,4 +44,70 @@ TEST(KeyScheduler, HandsOutKeysAtTheirFrames) {
     EXPECT_EQ(scheduler.keysFor(110), (std::vector<uint8_t>{'b'}));
     EXPECT_TRUE(scheduler.keysFor(169).empty());
     EXPECT_EQ(scheduler.keysFor(170), (std::vector<uint8_t>{'c'})) << "one second is 70 frames";
+}
+
+// Each refused script's message names what is wrong with it.
+TEST(KeyScript, MessagesNameTheRealProblem) {
+    const std::string tooLate = std::to_string(host::LongestRunFrames + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {"esc@10, enter@20", "no spaces"},
+        {"esc@10 ,enter@20", "no spaces"},
+        {"ESC@10", "small letters: esc, not ESC"},
+        {"Enter@10", "small letters: enter, not Enter"},
+        {"esc@Scroller+3s", "small letters: scroller"},
+        {"esc@nowhere+3s", "(the scenes: snowfall, nightfall, logo-rise, moonrise, lettering, "
+                           "sleigh, scroller, sprite-bounce, checker-balls, equalizer, credits)"},
+        {"esc@scroller+" + std::to_string(pc::LongestRunSeconds + 1) + "s", "too large"},
+        {"esc@scroller+" + tooLate + "f", "too large"},
+        {"esc@" + tooLate, "too large"},
+        {"esc@" + std::string(30, '9'), "too large"},
+        {"esc@10x", "frame number"},
+    };
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        try {
+            ParseKeyScript(script);
+            ADD_FAILURE() << "accepted";
+        } catch (const host::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(ParseKeyScript("esc@" + std::to_string(host::LongestRunFrames))[0].frame,
+              host::LongestRunFrames);
+}
+
+// The stand-in Esc of a headless run: pressed in its scene at its time
+// unless the script presses a key in that scene first (or is timed from
+// it), never outside the scene.
+TEST(KeyScheduler, TheStandInComesOnlyWhereTheScriptPressesNothing) {
+    struct Case {
+        const char* script; // "" for none
+        int64_t sceneEnds;  // the frame of the next scene's marker, 0 for never
+        std::vector<std::pair<int64_t, uint8_t>> pressed;
+    };
+    // The scroller starts at frame 100; the stand-in is due 50 frames on.
+    const Case cases[] = {
+        {"", 0, {{150, 27}}},
+        {"x@credits+5s", 0, {{150, 27}}},
+        {"x@10", 0, {{10, 'x'}, {150, 27}}},          // before the scene
+        {"x@120", 0, {{120, 'x'}}},                   // in the scene, before the stand-in
+        {"x@scroller+200f", 0, {{300, 'x'}}},         // timed from the scene
+        {"esc@sleigh+10f", 0, {{70, 27}, {150, 27}}}, // the sleigh starts at 60
+        {"", 130, {}},                                // the scene ended before
+        {"x@160", 0, {{150, 27}, {160, 'x'}}},        // after the stand-in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<host::ScriptedKey> script;
+        if (*c.script) script = ParseKeyScript(c.script);
+        KeyScheduler scheduler(script, ParseKeyScript("esc@scroller+50f")[0]);
+        std::vector<std::pair<int64_t, uint8_t>> pressed;
+        for (int64_t frame = 1; frame <= 400; ++frame) {
+            if (frame == 60) scheduler.onMarker("sleigh", frame);
+            if (frame == 100) scheduler.onMarker("scroller", frame);
+            if (frame == c.sceneEnds) scheduler.onMarker("sprite-bounce", frame);
+            for (uint8_t key : scheduler.keysFor(frame)) pressed.emplace_back(frame, key);
+        }
+        EXPECT_EQ(pressed, c.pressed);
+    }
 }

@@ -144,3 +144,20 @@ TEST(Break, RunsTheProgramsHandlerThenEndsWith130) {
     EXPECT_EQ(ExitCodeOf([] { pc::PortIn(0x80); }), pc::UserBreakExitCode);
     EXPECT_TRUE(handled);
 }
+
+// A program that waits for a key that never comes (the scroller waiting for
+// Esc) runs the clock up to the longest run, where the machine breaks it
+// off as the user would: the program's handler runs, the run ends with 130
+// and says why, and the clock has not gone past its limit by more than a
+// frame.
+TEST(Break, TheLongestRunEndsAWaitThatNothingEnds) {
+    static bool handled;
+    handled = false;
+    pc::Machine machine;
+    pc::SetInterruptVector(pc::BreakVector, [] { handled = true; });
+    EXPECT_EQ(ExitCodeOf([] { pc::ReadKey(); }), pc::UserBreakExitCode);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(machine.runLimitReached());
+    EXPECT_GE(machine.now(), pc::LongestRun);
+    EXPECT_LE(machine.now(), pc::LongestRun + pc::FramePeriod);
+}
