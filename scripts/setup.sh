@@ -8,14 +8,15 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libgtest-dev libfreetype-dev libsoxr-dev libx11-dev"
 # The tests also need a virtual X display, key typing and window properties
-# (xprop) for the window, AdPlug's VGM player, ffmpeg and sox for the
-# exported files, clang for the fuzz targets, emscripten and the source
-# package tools for the web edition, chromium and curl for its browser test;
-# CI checks the layout with clang-format. The browser test installs
-# puppeteer-core with npm; a Node.js from elsewhere than Debian brings its
-# own npm, which Debian's package would conflict with.
+# (xprop) for the window, the tools that check what is installed and
+# packaged (help2man also writes the manual page), AdPlug's VGM player,
+# ffmpeg and sox for the exported files, clang for the fuzz targets,
+# emscripten and the source package tools for the web edition, chromium and
+# curl for its browser test; CI checks the layout with clang-format. The
+# browser test installs puppeteer-core with npm; a Node.js from elsewhere
+# than Debian brings its own npm, which Debian's package would conflict with.
 if [ "${1:-}" = check ]; then
-    PACKAGES="$PACKAGES xvfb xdotool x11-utils adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev chromium curl"
+    PACKAGES="$PACKAGES xvfb xdotool x11-utils file help2man lintian desktop-file-utils appstream bash-completion man-db adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev chromium curl"
     command -v npm > /dev/null || PACKAGES="$PACKAGES npm"
 fi
 

@@ -1,0 +1,111 @@
+# Installing: `cmake --install` into a scratch prefix puts every file where
+# desktops and shells look for it, and the installed program plays the show
+# as the built one does. The Debian package (CPack) is named as Debian names
+# packages, depends on the package of every library the program links,
+# passes lintian (with its overrides explained in dist/lintian-overrides),
+# and its program, unpacked with dpkg -x into a scratch root, plays too.
+set -u
+program=$1
+build=${program%/host/frostnight}
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+version=$("$program" --version | cut -d' ' -f2)
+
+# The show's frames as the built program plays them, for comparison.
+show=(--headless --detail 2 --seed 9 --keys esc@snowfall+1s,esc@scroller+20f)
+"$program" "${show[@]}" --frame-log "$work/built.log" > /dev/null || fail "the built program"
+plays_as_built() {
+    "$1" "${show[@]}" --frame-log "$work/installed.log" > /dev/null || fail "$1 did not play"
+    cmp -s "$work/built.log" "$work/installed.log" || fail "$1 plays another show"
+}
+
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.out" ||
+    fail "cmake --install: $(cat "$work/install.out")"
+prefix=$work/prefix
+files=(bin/frostnight share/man/man6/frostnight.6.gz share/bash-completion/completions/frostnight
+    share/applications/frostnight.desktop share/metainfo/frostnight.metainfo.xml
+    share/doc/frostnight/copyright)
+for size in 16 24 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/frostnight.png"); done
+for file in "${files[@]}"; do [ -s "$prefix/$file" ] || fail "not installed: $file"; done
+for size in 16 256; do
+    file "$prefix/share/icons/hicolor/${size}x$size/apps/frostnight.png" |
+        grep -q "$size x $size, 8-bit/color RGBA" || fail "the ${size}px icon is not a ${size}px RGBA PNG"
+done
+plays_as_built "$prefix/bin/frostnight"
+[ "$("$prefix/bin/frostnight" --version)" = "frostnight $version" ] || fail "installed --version"
+
+# The manual page names every option of --help and every exit code.
+manual=$(zcat "$prefix/share/man/man6/frostnight.6.gz" | sed 's/\\-/-/g')
+options=$("$program" --help | grep -oE '^  (-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+for option in $options; do grep -q -- "$option" <<< "$manual" || fail "the manual lacks $option"; done
+for code in 0 1 2 106 130; do grep -q "^\.B $code$" <<< "$manual" || fail "the manual lacks exit status $code"; done
+man -l "$prefix/share/man/man6/frostnight.6.gz" > /dev/null 2> "$work/man.err" && [ ! -s "$work/man.err" ] ||
+    fail "man: $(cat "$work/man.err")"
+
+# The desktop entry and metainfo are valid. AppStream prefers ids named by
+# a domain; the project has none to name it by, so that hint is no warning.
+desktop-file-validate "$prefix/share/applications/frostnight.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
+    "$prefix/share/metainfo/frostnight.metainfo.xml" > "$work/appstream.out" ||
+    fail "metainfo: $(cat "$work/appstream.out")"
+grep -q "release version=\"$version\"" "$prefix/share/metainfo/frostnight.metainfo.xml" ||
+    fail "the metainfo names another release"
+
+# Bash completion: the line typed so far, and the words it completes to.
+completions=(
+    "frostnight --det|--detail="
+    "frostnight --detail |1 2 3 4 5"
+    "frostnight --detail=|1 2 3 4 5"
+    "frostnight --int|--integer-scale"
+    "frostnight --v|--vgm= --video= --version"
+    "frostnight --png $work/pre|$work/prefix"
+)
+for case in "${completions[@]}"; do
+    line=${case%%|*}
+    expected=${case#*|}
+    got=$(bash -c 'source /usr/share/bash-completion/bash_completion
+        source "$1"
+        COMP_LINE=$2 COMP_POINT=${#2}
+        read -ra COMP_WORDS <<< "$2"
+        [[ $2 == *" " ]] && COMP_WORDS+=("")
+        # bash splits --opt=value at the = for completion.
+        if [[ ${COMP_WORDS[-1]} == *=* ]]; then
+            last=${COMP_WORDS[-1]}
+            COMP_WORDS=("${COMP_WORDS[@]:0:${#COMP_WORDS[@]}-1}" "${last%%=*}" = "${last#*=}")
+        fi
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _frostnight frostnight "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"
+        echo "${COMPREPLY[*]}"' _ "$prefix/share/bash-completion/completions/frostnight" "$line")
+    [ "$got" = "$expected" ] || fail "completing \"$line\": \"$got\", not \"$expected\""
+done
+
+# The Debian package. A sanitized build links the sanitizers' libraries and
+# is not one to package: its pass checks the installed files only.
+if grep -q '^FROSTNIGHT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    echo "install: all checks passed (no package from a sanitized build)"
+    exit 0
+fi
+(cd "$build" && cpack -G DEB -B "$work/package" > "$work/cpack.out" 2>&1) ||
+    fail "cpack: $(cat "$work/cpack.out")"
+deb=$work/package/frostnight_${version}_amd64.deb
+[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/package")"
+# Every library the program needs comes from a package the .deb depends on.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ {print $NF; exit}')
+    # dpkg knows a file by the path its package put it at, with or without
+    # /usr in front (merged /usr), and by its link or its real name.
+    real=$(readlink -f "$path")
+    owner=$(dpkg -S "$path" "$real" "${real#/usr}" 2> /dev/null | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || fail "no package holds $library"
+    tr ',' '\n' <<< "$depends" | awk '{print $1}' | grep -qxF "$owner" || fail "$library ($owner) is not in Depends: $depends"
+done
+dpkg-deb -f "$deb" Recommends | grep -qw ffmpeg || fail "ffmpeg is not recommended"
+lintian --fail-on error,warning,info,pedantic --pedantic -I "$deb" > "$work/lintian.out" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.out")"
+dpkg -x "$deb" "$work/root" || fail "dpkg -x"
+plays_as_built "$work/root/usr/bin/frostnight"
+[ -s "$work/root/usr/share/man/man6/frostnight.6.gz" ] || fail "the package has no manual page"
+echo "install: all checks passed"
