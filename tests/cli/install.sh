@@ -4,13 +4,8 @@
 # packages, depends on the package of every library the program links,
 # passes lintian (with its overrides explained in dist/lintian-overrides),
 # and its program, unpacked with dpkg -x into a scratch root, plays too.
-set -u
-program=$1
+source "$(dirname "$0")/../support/prelude.sh"
 build=${program%/host/frostnight}
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 version=$("$program" --version | cut -d' ' -f2)
 
 # The show's frames as the built program plays them, for comparison.

@@ -4,6 +4,7 @@
 # gives (240, 240, 255), so counting those pixels in a capture of the screen
 # tells whether a notice shows.
 source "$(dirname "$0")/../support/prelude.sh"
+# The screenshot goes to the folder the program starts in: $work.
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 pid=
 cleanup_more() { [ -n "$pid" ] && kill "$pid" 2> /dev/null; }
