@@ -467,6 +467,54 @@ void PaintCabin(art::IndexedImage& img) {
         }
 }
 
+// Boulders in the snow at the front right: round stones under caps of
+// snow, lit from the upper left, with a dark outline where they meet the
+// snow and a blue shadow to their right.
+void PaintBoulders(art::IndexedImage& img) {
+    struct Boulder {
+        double x, y, rx, ry; // centre, half width and half height
+    };
+    const Boulder boulders[] = {
+        {262, 188, 12, 9}, {281, 192, 8, 7}, {246, 195, 6, 5}, {300, 189, 5, 4.5}};
+    for (const Boulder& b : boulders) {
+        // The shadow on the snow first, then the stone over it.
+        for (int y = int(b.y); y < Height; ++y)
+            for (int x = int(b.x); x < int(b.x + b.rx * 2.2) && x < Width; ++x) {
+                double u = (x - b.x - b.rx * 0.5) / (b.rx * 1.6), v = (y - b.y - b.ry * 0.6) / b.ry;
+                if (u * u + v * v < 1.0 && img.at(x, y) >= Field.first)
+                    img.at(x, y) = uint8_t(std::max(Field.first, img.at(x, y) - 12));
+            }
+        auto inside = [&](int x, int y) {
+            double u = (x + 0.5 - b.x) / b.rx, v = (y + 0.5 - b.y) / b.ry;
+            // flattened below, where the stone sinks into the snow
+            return u * u + v * v * (v > 0 ? 2.2 : 1.0) < 1.0;
+        };
+        for (int y = int(b.y - b.ry - 1); y <= int(b.y + b.ry) && y < Height; ++y)
+            for (int x = int(b.x - b.rx - 1); x <= int(b.x + b.rx + 1) && x < Width; ++x) {
+                if (!inside(x, y)) continue;
+                double u = (x + 0.5 - b.x) / b.rx, v = (y + 0.5 - b.y) / b.ry;
+                bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
+                            !inside(x, y + 1);
+                // The cap: snow down to a wavy line, deeper on the lit side.
+                double capLine = -0.15 - 0.25 * u + 0.12 * Noise1(x / 2.0, 71);
+                int colour;
+                if (v < capLine)
+                    colour = edge      ? NearSnow.at(0.3)
+                             : u < 0.1 ? NearSnow.at(0.85)
+                                       : NearSnow.at(0.6);
+                else if (v < capLine + 0.18)
+                    colour = NearSnow.at(0.2); // the cap's blue-grey underside
+                else if (edge)
+                    colour = NearRock.first + 1;
+                else
+                    colour = u + v < -0.1  ? NearRock.at(0.85)
+                             : u + v < 0.6 ? NearRock.at(0.6)
+                                           : NearRock.at(0.35);
+                img.at(x, y) = uint8_t(colour);
+            }
+    }
+}
+
 } // namespace
 
 art::IndexedImage PaintDay(const art::Palette& palette) {
@@ -488,6 +536,7 @@ art::IndexedImage PaintDay(const art::Palette& palette) {
     PaintCabin(img);
     PaintTrail(img);
     PaintSparkles(img);
+    PaintBoulders(img);
     PaintFir(img);
     return img;
 }
