@@ -28,15 +28,17 @@ constexpr std::array<art::Rgb6, 8> SpriteColours = {{{24, 0, 4},
                                                      {10, 54, 10},
                                                      {38, 63, 22}}};
 
-// The lettering's shades 9 (white) to 16 (darkest), cooler as they darken.
+// The lettering's shades 9 (white) to 16 (darkest): saturated ice blues,
+// cooler as they darken, so that the word still looks like ice at the half
+// strength the scene fades it to.
 constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
-                                                  {50, 57, 63},
-                                                  {39, 48, 62},
-                                                  {30, 39, 58},
-                                                  {22, 31, 52},
-                                                  {16, 23, 45},
-                                                  {10, 15, 36},
-                                                  {6, 8, 26}}};
+                                                  {42, 54, 63},
+                                                  {30, 44, 63},
+                                                  {20, 34, 60},
+                                                  {13, 25, 54},
+                                                  {8, 17, 46},
+                                                  {4, 10, 36},
+                                                  {2, 4, 26}}};
 
 constexpr uint8_t FirstShade = 9, Background = 255;
 constexpr int CellSize = 24;
@@ -145,11 +147,11 @@ double PathCentre(double x) {
 // dither mixes the two over a band's height, so the edges do not step
 // along the slant.
 uint8_t LetteringShade(double v, int x, int y) {
-    static constexpr std::array<uint8_t, 16> Bands = {0, 0, 1, 1, 2, 2, 3, 3,
-                                                      4, 6, 5, 4, 3, 3, 4, 5};
+    static constexpr std::array<uint8_t, 16> Bands = {2, 2, 2, 3, 3, 3, 4, 4,
+                                                      5, 6, 5, 4, 3, 2, 2, 3};
     static constexpr int Bayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.5;
+    double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.4;
     int band = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, int(Bands.size()) - 1);
     return uint8_t(FirstShade + Bands[size_t(band)]);
 }
@@ -181,6 +183,8 @@ void PaintLettering(art::IndexedImage& picture) {
                 uint8_t shade = LetteringShade((row(x, y) - capTop) / 34.0, x, y);
                 if (!ink(x, y - 1))
                     shade = FirstShade;
+                else if (!ink(x - 1, y))
+                    shade = FirstShade + 1;
                 else if (!ink(x, y + 1))
                     shade = FirstShade + 5;
                 picture.at(x, y) = shade;
