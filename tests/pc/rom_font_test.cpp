@@ -3,6 +3,7 @@
 // column blank to space the characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,40 @@ TEST(TextFont, DefinesThePrintableCharacters) {
         defined[size_t(code)] = true;
     }
     for (int c = 32; c < 127; ++c) EXPECT_TRUE(defined[size_t(c)]) << "char " << c;
+}
+
+// One cap height and one x-height: capitals and digits stand on rows 2 to
+// 11 (the Q's tail hangs below), small letters without ascenders or
+// descenders on rows 5 to 11.
+TEST(TextFont, LettersShareTheirHeights) {
+    std::ifstream in(FROSTNIGHT_SOURCE_DIR "/pc/textfont.txt");
+    ASSERT_TRUE(in) << "pc/textfont.txt cannot be read";
+    std::vector<std::vector<std::string>> glyphs(128);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("char ", 0) != 0) continue;
+        int code = std::stoi(line.substr(5));
+        ASSERT_TRUE(code >= 0 && code < 128) << line;
+        for (int r = 0; r < 16 && std::getline(in, line); ++r) glyphs[size_t(code)].push_back(line);
+    }
+    auto span = [&](char c, int& top, int& bottom) {
+        top = 16, bottom = -1;
+        const auto& rows = glyphs[size_t(c)];
+        for (int r = 0; r < int(rows.size()); ++r)
+            if (rows[size_t(r)].find('#') != std::string::npos) top = std::min(top, r), bottom = r;
+    };
+    std::string tall = "ABCDEFGHIJKLMNOPRSTUVWXYZ0123456789";
+    for (char c : tall) {
+        int top, bottom;
+        span(c, top, bottom);
+        EXPECT_EQ(top, 2) << c;
+        EXPECT_EQ(bottom, 11) << c;
+    }
+    for (char c : std::string("acemnorsuvwxz")) {
+        int top, bottom;
+        span(c, top, bottom);
+        EXPECT_EQ(top, 5) << c;
+        EXPECT_EQ(bottom, 11) << c;
+    }
 }
 
 } // namespace
