@@ -23,8 +23,7 @@ Session::Session(const Options& options) {
     std::vector<ScriptedKey> script;
     if (!options.keys.empty()) script = ParseKeyScript(options.keys);
     std::optional<ScriptedKey> standIn;
-    if (options.headless)
-        standIn = ParseKeyScript(HeadlessKeyScript())[0];
+    if (options.headless) standIn = ParseKeyScript(HeadlessKeyScript())[0];
     if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
     try {
         if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);

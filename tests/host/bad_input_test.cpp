@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "test_machine.h"
 #include "host/keyscript.h"
 #include "pc/console.h"
 #include "pc/pc.h"
+#include "test_machine.h"
 
 namespace {
 
