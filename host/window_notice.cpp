@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "assets.h"
+#include "rom_font.h"
 
 namespace host {
 

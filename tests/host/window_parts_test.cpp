@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "assets.h"
 #include "host/icon.h"
 #include "host/window.h"
 #include "host/window_notice.h"
+#include "rom_font.h"
 
 TEST(WindowTitle, NamesTheSceneAndWhatTheShowWaitsFor) {
     struct Case {
