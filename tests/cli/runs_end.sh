@@ -32,10 +32,13 @@ done
 
 # A script that presses a key in the scroller takes it over: the run waits
 # there, and SIGINT ends it at whatever moment it comes.
-for delay in 0.3 1.1 2.3; do
+for delay in 0.1 0.9 2.1; do
     printf '3\n' | "$program" --headless --seed 1 --keys 'x@scroller+1s' \
         --frame-log "$work/wait.log" > /dev/null &
     pid=$!
+    # The scroller comes about 0.2 s into the run on an idle machine; on a
+    # busy one later, so the delay counts from the scroller's first frame.
+    for _ in $(seq 600); do grep -q ' scroller ' "$work/wait.log" 2> /dev/null && break; sleep 0.1; done
     sleep "$delay"
     kill -0 $pid 2> /dev/null || fail "the run waiting in the scroller ended by itself"
     start=$(now_ms)
