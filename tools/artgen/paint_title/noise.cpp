@@ -59,24 +59,6 @@ double Fbm2(double x, double y, int octaves, uint32_t seed) {
     return sum / total;
 }
 
-// Ridged noise: folded octaves, so that the zero lines of the noise become
-// sharp crests; each octave is weighted by the one before, which keeps the
-// small crests on the big ones, as on eroded rock.
-double Ridged2(double x, double y, int octaves, uint32_t seed) {
-    double sum = 0, amplitude = 1, total = 0, weight = 1;
-    for (int o = 0; o < octaves; ++o) {
-        double v = 1.0 - std::fabs(Noise2(x, y, seed + uint32_t(o) * 131U));
-        v *= v * weight;
-        weight = std::fmin(1.0, v * 1.6);
-        sum += amplitude * v;
-        total += amplitude;
-        amplitude *= 0.5;
-        x = x * 2.07 + 3.7;
-        y = y * 2.07 + 11.9;
-    }
-    return sum / total;
-}
-
 double Bayer4(int x, int y) {
     static const int matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     return (matrix[y & 3][x & 3] + 0.5) / 16.0;

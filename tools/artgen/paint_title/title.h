@@ -93,7 +93,6 @@ double Noise1(double x, uint32_t seed);
 double Noise2(double x, double y, uint32_t seed);
 double Fbm1(double x, int octaves, uint32_t seed);
 double Fbm2(double x, double y, int octaves, uint32_t seed);
-double Ridged2(double x, double y, int octaves, uint32_t seed); // 0..1, sharp crests at 1
 
 // The 4 x 4 ordered-dither threshold at a pixel, 0..1.
 double Bayer4(int x, int y);
