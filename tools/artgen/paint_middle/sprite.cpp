@@ -75,6 +75,18 @@ art::IndexedImage Swatches(const art::Palette& palette) {
     return image;
 }
 
+// Whether a blank cell pixel lies in a narrow gap between two strokes of
+// a letter (at most 3 pixels across or down): an outline there would fill
+// the N's counters and close the gap, so it stays background.
+template <typename Ink> bool InGap(Ink ink, int x, int y) {
+    for (int before = 1; before <= 3; ++before)
+        for (int after = 1; before + after <= 4; ++after)
+            if ((ink(x - before, y) && ink(x + after, y)) ||
+                (ink(x, y - before) && ink(x, y + after)))
+                return true;
+    return false;
+}
+
 // One letter of the monogram in a cell: outline in the darkest colour of
 // its ramp, highlight on the upper left edges, shadow on the lower right.
 // `ink` tells whether cell pixel (x, y) belongs to the letter.
@@ -85,7 +97,7 @@ void ShadeLetter(Ink ink, uint8_t darkest, art::IndexedImage& picture, int x0, i
             uint8_t& pixel = picture.at(x0 + x, y0 + y);
             if (!ink(x, y)) {
                 bool near = ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1);
-                if (near && pixel == Background) pixel = darkest;
+                if (near && pixel == Background && !InGap(ink, x, y)) pixel = darkest;
                 continue;
             }
             bool lit = !ink(x - 1, y) || !ink(x, y - 1);
