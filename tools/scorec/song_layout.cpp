@@ -42,14 +42,15 @@ SongLayout MakeLayoutA() {
 
 // Song B loops 0..863. With the finale flag it jumps from 840 to its ending
 // 889..911 (drums reading 888 in the jump step) and stops after 911; a fade
-// may play some 25 steps more, all beyond the tracks' data.
+// may play some 25 steps more, all beyond the tracks' data. Its note ranges
+// are the arrangement's own: only song A drives the equalizer.
 SongLayout MakeLayoutB() {
     SongLayout s{{0, 906, 906, 858, 648, 0, 0, 0, 859, 0, 889, 907},
                  {{0, 0},
                   {36, 55},
-                  {58, 72},
                   {57, 65},
-                  {58, 62},
+                  {69, 84},
+                  {45, 53},
                   {0, 0},
                   {0, 0},
                   {0, 0},
