@@ -2,6 +2,8 @@
 
 #include "song_layout.h"
 
+#include <array>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -125,6 +127,83 @@ void CheckTrack(const TrackView& v, const SongLayout& layout) {
                "this position is never played; it must rest");
 }
 
+// A quarter note, the beat of both songs.
+constexpr int BeatSteps = 8;
+
+// The note a melodic track sounds at a step, 0 for none, and whether the
+// step strikes it (the step before, in playing order, did not hold it).
+struct Voice {
+    int note = 0;
+    bool struck = false;
+};
+
+// One order of play, with the step before and after each index (-1 where
+// an ending order has none).
+struct PlayOrder {
+    const std::vector<int>& path;
+    bool loops;
+    int At(long i) const {
+        long n = static_cast<long>(path.size());
+        if (loops) return path[size_t((i % n + n) % n)];
+        return i < 0 || i >= n ? -1 : path[size_t(i)];
+    }
+};
+
+int NoteAt(const TrackView& v, int pos) {
+    return pos < 0 || !IsNote(v.Value(pos)) ? 0 : NoteOf(v.Value(pos));
+}
+
+Voice VoiceAt(const TrackView& v, const PlayOrder& order, long i) {
+    int cur = v.Value(order.At(i));
+    int prev = order.At(i - 1) < 0 ? 0 : v.Value(order.At(i - 1));
+    if (!IsNote(cur)) return {};
+    return {NoteOf(cur), !(Sounding(prev) && prev == NoteOf(cur))};
+}
+
+// A note struck at index i passes when the line reaches it by step from the
+// note just before and leaves it by step in the same direction.
+bool Passes(const TrackView& v, const PlayOrder& order, long i) {
+    int note = NoteAt(v, order.At(i));
+    long end = i;
+    while (v.Value(order.At(end)) == note && end - i < 2000) ++end;
+    int before = NoteAt(v, order.At(i - 1)), after = NoteAt(v, order.At(end + 1));
+    if (before == 0 || after == 0) return false;
+    int in = note - before, out = after - note;
+    return in != 0 && out != 0 && (in > 0) == (out > 0) && std::abs(in) <= 2 && std::abs(out) <= 2;
+}
+
+// A semitone or a minor ninth grates when both notes are struck together,
+// or when one is struck on a beat against the other. Struck off the beat
+// against a held note, a minor ninth goes by, and a semitone only as a
+// passing tone.
+void CheckCollisions(const SongText& song, const PlayOrder& order,
+                     std::vector<std::string>& errors) {
+    for (long i = 0; i < static_cast<long>(order.path.size()); ++i) {
+        std::array<Voice, 7> voices;
+        for (int t = 1; t <= 6; ++t) voices[t] = VoiceAt({song, t, errors}, order, i);
+        for (int a = 1; a <= 6; ++a)
+            for (int b = a + 1; b <= 6; ++b) {
+                const Voice &va = voices[a], &vb = voices[b];
+                int apart = std::abs(va.note - vb.note);
+                if (va.note == 0 || vb.note == 0 || (apart != 1 && apart != 13)) continue;
+                if (!va.struck && !vb.struck) continue;
+                int struck = va.struck ? a : b, other = struck == a ? b : a;
+                TrackView v{song, struck, errors};
+                bool together = va.struck && vb.struck, onBeat = i % BeatSteps == 0;
+                if (!together && !onBeat && (apart == 13 || Passes(v, order, i))) continue;
+                TrackView o{song, other, errors};
+                v.Error(order.At(i), "note " + std::to_string(voices[struck].note) + " strikes " +
+                                         (apart == 1 ? "a semitone" : "a minor ninth") +
+                                         " against note " + std::to_string(voices[other].note) +
+                                         " of track " + std::to_string(other) + " (line " +
+                                         std::to_string(o.At(order.At(i)).line) + ")" +
+                                         (together ? ", struck together"
+                                          : onBeat ? ", on a beat"
+                                                   : ""));
+            }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> CheckSong(const SongText& song) {
@@ -132,6 +211,8 @@ std::vector<std::string> CheckSong(const SongText& song) {
     const SongLayout* layout = LayoutOf(song.letter);
     if (!layout) return errors;
     for (int t = 1; t <= TrackCount; ++t) CheckTrack({song, t, errors}, *layout);
+    CheckCollisions(song, {layout->loopMelodic, true}, errors);
+    CheckCollisions(song, {layout->endingMelodic, false}, errors);
     // A step lies on both the looping and the ending order; say it once.
     std::vector<std::string> unique;
     std::set<std::string> seen;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,7 +37,7 @@ Result Compile(const std::string& name, const std::string& text) {
 // body of track N (line 2 + 2 * index of the track in this list).
 const char* const SilentA = "song A\n"
                             "track 1\n{1}\n"
-                            "track 2\nr:1578\n"
+                            "track 2\n{2}\n"
                             "track 3\n{3}\n"
                             "track 4\nr:1587\n"
                             "track 5\nr:1323\n"
@@ -60,18 +62,29 @@ struct Case {
     const char* message; // a part of the message
 };
 
-std::string Fill(const Case& c) {
-    std::string text = c.song;
-    for (const char* t : {"{1}", "{2}", "{3}", "{8}", "{10}"}) {
-        std::string defaults = c.song == SilentA ? (std::string(t) == "{1}"   ? "r:1587"
-                                                    : std::string(t) == "{3}" ? "r:1608"
-                                                                              : "r:1607")
-                                                 : (std::string(t) == "{10}" ? "r:889" : "r:906");
-        std::string mine = "{" + std::to_string(c.track) + "}";
-        size_t at = text.find(t);
-        if (at != std::string::npos) text.replace(at, strlen(t), mine == t ? c.body : defaults);
+// The fixture with the given bodies in place of their tracks' marks, and
+// a rest of the track's length everywhere else.
+std::string Fill(const char* song, const std::vector<std::pair<int, std::string>>& bodies) {
+    const bool a = song == SilentA;
+    const std::pair<const char*, const char*> rests[] = {{"{1}", a ? "r:1587" : "r:906"},
+                                                         {"{2}", a ? "r:1578" : "r:906"},
+                                                         {"{3}", "r:1608"},
+                                                         {"{8}", "r:1607"},
+                                                         {"{10}", "r:889"}};
+    std::string text = song;
+    for (auto [mark, rest] : rests) {
+        size_t at = text.find(mark);
+        if (at == std::string::npos) continue;
+        std::string body = rest;
+        for (const auto& [track, mine] : bodies)
+            if ("{" + std::to_string(track) + "}" == mark) body = mine;
+        text.replace(at, strlen(mark), body);
     }
     return text;
+}
+
+std::string Fill(const Case& c) {
+    return Fill(c.song, {{c.track, c.body}});
 }
 
 const Case Cases[] = {
@@ -102,7 +115,7 @@ const Case Cases[] = {
 
 TEST(ScoreCompiler, AcceptsTheSilentFixtures) {
     for (const char* song : {SilentA, SilentB}) {
-        Result r = Compile("silent.score", Fill({"", song, 0, "", 0, ""}));
+        Result r = Compile("silent.score", Fill(song, {}));
         EXPECT_EQ(r.status, 0) << r.messages;
     }
 }
@@ -114,6 +127,51 @@ TEST(ScoreCompiler, RefusesEachViolationAtItsLine) {
         EXPECT_NE(r.status, 0) << c.what;
         EXPECT_NE(r.messages.find(where), std::string::npos) << c.what << "\n" << r.messages;
         EXPECT_NE(r.messages.find(c.message), std::string::npos) << c.what << "\n" << r.messages;
+    }
+}
+
+// Notes a semitone or a minor ninth apart, followed in the order the song
+// plays its positions: struck together, struck on a beat, or a semitone
+// struck against a held note off the beat unless it passes by step.
+struct Collision {
+    const char* what;
+    const char* song;
+    const char* track1;
+    const char* track2;
+    int line;            // where the message must point; 0: the score is accepted
+    const char* message; // a part of the message
+};
+
+const Collision Collisions[] = {
+    {"semitone struck together", SilentA, "r:8 C4:8 r:1571", "r:8 B3:8 r:1562", 3,
+     "position 8: note 60 strikes a semitone against note 59 of track 2 (line 5), struck together"},
+    {"semitone struck off the beat against a held note", SilentA, "r:12 C4:4 r:1571",
+     "r:8 B3:16 r:1554", 3, "position 12: note 60 strikes a semitone against note 59"},
+    {"semitone passing by step off the beat", SilentA, "r:8 C4:4 D4:2 E4:2 F#4:2 r:1569",
+     "r:8 D#4:8 r:1562", 0, ""},
+    {"semitone passing by step but struck on a beat", SilentA, "r:8 C4:4 D4:4 E4:4 r:1571",
+     "r:8 D#4:16 r:1554", 3, "position 16: note 64 strikes a semitone against note 63"},
+    {"minor ninth on a beat", SilentA, "r:16 C5:4 r:1567", "r:8 B3:16 r:1554", 3,
+     "position 16: note 72 strikes a minor ninth against note 59 of track 2 (line 5), on a beat"},
+    {"minor ninth off the beat against a held note", SilentA, "r:20 C5:4 r:1563",
+     "r:8 B3:16 r:1554", 0, ""},
+    {"minor ninth off the beat against a note held across the jump", SilentB,
+     "r:841 z:48 C#3:4 r:13", "r:838 D4~3 D4! r:47 D4~3 D4! r:13", 0, ""},
+    {"minor ninth struck together after the jump", SilentB, "r:841 z:48 C#3:4 r:13",
+     "r:838 D4:3 r:48 D4:4 r:13", 3,
+     "position 889: note 49 strikes a minor ninth against note 62 of track 2 (line 5)"},
+};
+
+TEST(ScoreCompiler, FindsSemitonesAndMinorNinthsInPlayingOrder) {
+    for (const Collision& c : Collisions) {
+        Result r = Compile("collision.score", Fill(c.song, {{1, c.track1}, {2, c.track2}}));
+        if (c.line == 0) {
+            EXPECT_EQ(r.status, 0) << c.what << "\n" << r.messages;
+            continue;
+        }
+        std::string where = "collision.score:" + std::to_string(c.line) + ": track 1, " + c.message;
+        EXPECT_NE(r.status, 0) << c.what;
+        EXPECT_NE(r.messages.find(where), std::string::npos) << c.what << "\n" << r.messages;
     }
 }
 
