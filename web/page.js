@@ -8,7 +8,7 @@
   var ChipRate = 49716;
   // The show runs this far ahead of what is heard, so that a busy machine
   // does not starve the sound; the picture waits for its sound instead.
-  var SoundLead = 0.06;
+  var SoundLead = 0.1;
   // Without sound, the wall clock paces the show, a little ahead.
   var WallLead = 0.02;
   // A fast run hands the page a picture and yields this often (ms).
@@ -52,7 +52,7 @@
     '      out.fill(0, i);',
     '      if (this.played > 0 && !this.ended) ++this.short;',
     '    }',
-    '    if (++this.quanta % 4 === 0) this.port.postMessage({ played: this.played, short: this.short });',
+    '    if (++this.quanta % 8 === 0) this.port.postMessage({ played: this.played, short: this.short });',
     '    return true;',
     '  }',
     '}',
@@ -141,14 +141,23 @@
     screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
 
+  // Pictures are copied into ImageData objects that are used again once
+  // shown or passed over, so that a run makes no garbage at 70 frames a second.
+  var spare = [];
+  function recycle(picture) {
+    if (picture.image && spare.length < 8) spare.push(picture.image);
+  }
+
   function draw(picture) {
+    shown.frame = picture.frame;
+    shown.seconds = picture.seconds;
+    if (!picture.image) return;
     if (source.width !== picture.width || source.height !== picture.height) {
       source.width = picture.width;
       source.height = picture.height;
     }
     sourceContext.putImageData(picture.image, 0, 0);
-    shown.frame = picture.frame;
-    shown.seconds = picture.seconds;
+    recycle(picture);
     shown.width = picture.width;
     shown.height = picture.height;
     if (!stats.firstPictureAt) stats.firstPictureAt = performance.now();
@@ -161,11 +170,20 @@
   function pump() {
     if (paused) return;
     var now = heardNow();
-    var due = null;
-    while (queue.length && queue[0].seconds <= now) due = queue.shift();
-    if (due) {
-      draw(due);
-      if (audio && audio.startVirtual !== null) stats.syncMax = Math.max(stats.syncMax, now - due.seconds);
+    // The newest picture due is drawn; a frame like it after it only moves
+    // the frame number on.
+    var due = null, last = null;
+    while (queue.length && queue[0].seconds <= now) {
+      last = queue.shift();
+      if (last.image) {
+        if (due) recycle(due);
+        due = last;
+      }
+    }
+    if (due) draw(due);
+    if (last && last !== due) draw(last);
+    if (last) {
+      if (soundClock()) stats.syncMax = Math.max(stats.syncMax, now - last.seconds);
     }
     if (pending && (fast || ahead() < lead())) {
       var wake = pending;
@@ -185,7 +203,7 @@
   yielder.port1.onmessage = pump;
 
   Module['page'] = {
-    frame: function (frame, seconds) {
+    frame: function (frame, seconds, changed) {
       latest.frame = frame;
       var previous = latest.seconds;
       latest.seconds = seconds;
@@ -195,7 +213,9 @@
         lastYield = now;
         return 1 | 4;
       }
-      var wants = 1;
+      // A frame like the one before is shown by keeping the picture.
+      var wants = changed ? 1 : 0;
+      if (!changed) queue.push({ frame: frame, seconds: seconds, image: null });
       if (audio && audio.ready) {
         if (audio.startVirtual === null) audio.startVirtual = previous;
         wants |= 2;
@@ -204,7 +224,9 @@
       return wants;
     },
     picture: function (rgba, width, height) {
-      var image = new ImageData(new Uint8ClampedArray(rgba), width, height);
+      var image = spare.pop();
+      if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
+      image.data.set(rgba);
       var picture = { frame: latest.frame, seconds: latest.seconds, width: width, height: height, image: image };
       if (fast) draw(picture); else queue.push(picture);
     },
@@ -243,7 +265,8 @@
         audio.ready = !ended;
         audio.played = e.data.played;
         stats.shortQuanta = e.data.short;
-        pump();
+        // Between the display's frames, only when the sound runs low.
+        if (pending && ahead() < lead() / 2) pump();
       };
       node.connect(context.destination);
       audio.node = node;

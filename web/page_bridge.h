@@ -10,8 +10,9 @@ extern "C" {
 // What the page wants at a retrace: any of these bits.
 enum PageWants { WantsPicture = 1, WantsSound = 2, WantsWait = 4 };
 
-// Frame `frame` begins, `seconds` of virtual time into the run.
-int web_frame(int frame, double seconds);
+// Frame `frame` begins, `seconds` of virtual time into the run; `changed`
+// says whether its picture differs from the frame before.
+int web_frame(int frame, double seconds, bool changed);
 // The picture of that frame, RGBA, row by row.
 void web_picture(const uint8_t* rgba, int width, int height);
 // The chip's samples at 49716 Hz since the last call.

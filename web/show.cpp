@@ -35,6 +35,18 @@ void ToRgba(const pc::RgbImage& image, std::vector<uint32_t>& out) {
     }
 }
 
+// What the picture of a frame depends on: the checksums and mode of its
+// frame log line (what follows the frame number and time) and, in text
+// mode, the cursor: where it is, its shape and its blink phase.
+std::string PictureKey(const pc::Vga& vga, int64_t frame, const std::string& line) {
+    size_t afterTime = line.find(' ', line.find(' ') + 1);
+    std::string key = line.substr(afterTime);
+    if (!vga.graphics())
+        key += ' ' + std::to_string(vga.cursorOffset()) + ' ' + std::to_string(vga.crtc(0x0A)) +
+               ' ' + std::to_string(vga.crtc(0x0B)) + ' ' + std::to_string(frame / 16 % 2);
+    return key;
+}
+
 } // namespace
 
 std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
@@ -118,15 +130,18 @@ int Show::run() {
 void Show::onRetrace(pc::Machine& machine, int64_t frame) {
     if (keys_)
         for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
-    frameLog_ += host::FrameLogLine(machine, frame, marker_);
+    std::string line = host::FrameLogLine(machine, frame, marker_);
+    frameLog_ += line;
     frameLog_ += '\n';
-    present(frame);
+    present(frame, PictureKey(machine.vga(), frame, line));
 }
 
 // Hands the page what it asks for at this frame, then waits if it says so.
-void Show::present(int64_t frame) {
+void Show::present(int64_t frame, const std::string& key) {
     double seconds = double(pc::ToMicroseconds(machine_.now())) / 1e6;
-    int wants = web_frame(int(frame), seconds);
+    bool changed = key != pictureKey_;
+    pictureKey_ = key;
+    int wants = web_frame(int(frame), seconds, changed);
     if (wants & WantsPicture) showPicture(frame);
     if ((wants & WantsSound) && !sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
     sound_.clear();

@@ -60,7 +60,7 @@ class Show : public pc::MachineObserver {
     const ChipDigest& writeDigest() const { return writes_; }
 
   private:
-    void present(int64_t frame);
+    void present(int64_t frame, const std::string& pictureKey);
     void showPicture(int64_t frame);
 
     pc::Machine machine_;
@@ -69,6 +69,7 @@ class Show : public pc::MachineObserver {
     std::optional<host::KeyScheduler> keys_;
     std::string marker_;
     std::string frameLog_;
+    std::string pictureKey_; // of the latest frame
     ChipDigest samples_, writes_;
     std::vector<int16_t> sound_;
     pc::RgbImage image_;
