@@ -37,17 +37,18 @@ export NODE_PATH=/usr/share/nodejs
 # Source packages of the archive already in use: a deb-src entry beside
 # each deb entry, in the deb822 files and in the one-line lists alike.
 web_enable_sources() {
-    local lists=/etc/apt/sources.list.d
-    local entries=()
-    for file in /etc/apt/sources.list "$lists"/*.list; do
-        [ -f "$file" ] && entries+=("$(sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file")")
+    local lists=/etc/apt/sources.list.d ours=frostnight-deb-src
+    local one_line=() deb822=()
+    for file in /etc/apt/sources.list "$lists"/*.list "$lists"/*.sources; do
+        [ -f "$file" ] && [[ $(basename "$file") != $ours.* ]] || continue
+        [[ $file == *.sources ]] && deb822+=("$file") || one_line+=("$file")
     done
-    printf '%s\n' "${entries[@]}" | grep -v '^$' > "$lists/frostnight-deb-src.list" || rm "$lists/frostnight-deb-src.list"
-    for file in "$lists"/*.sources; do
-        [ -f "$file" ] && [ "$(basename "$file")" != frostnight-deb-src.sources ] || continue
-        awk -f "$repo/scripts/deb_src.awk" "$file"
-    done > "$lists/frostnight-deb-src.sources"
-    [ -s "$lists/frostnight-deb-src.sources" ] || rm "$lists/frostnight-deb-src.sources"
+    rm -f "$lists/$ours.list" "$lists/$ours.sources"
+    [ ${#one_line[@]} -eq 0 ] || "$repo/scripts/deb_src_entries.sh" "${one_line[@]}" > "$lists/$ours.list"
+    [ ${#deb822[@]} -eq 0 ] || "$repo/scripts/deb_src_entries.sh" "${deb822[@]}" > "$lists/$ours.sources"
+    for file in "$lists/$ours.list" "$lists/$ours.sources"; do
+        [ ! -f "$file" ] || [ -s "$file" ] || rm "$file"
+    done
     apt-get update -qq || web_fail "the Debian archive cannot be reached (apt-get update failed)"
 }
 
