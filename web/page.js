@@ -351,7 +351,11 @@
     running = false;
     exitCode = code;
     stats.endedAt = performance.now();
-    if (audio && audio.node) audio.node.port.postMessage('end');
+    if (audio && audio.node) {
+      audio.node.port.postMessage('end');
+      // The device rests once the last of the sound has been heard.
+      setTimeout(function () { audio.context.suspend(); }, 1000 * SoundLead + 500);
+    }
     $('keys').textContent = code === 0 ? 'The show has ended.' : 'The show ended with exit code ' + code + '.';
     $('again').hidden = false;
     $('again').focus();

@@ -1,9 +1,10 @@
 // The web edition in a real browser (headless Chromium through
 // puppeteer-core), against the folder served on 127.0.0.1:
 //   node browser.mjs PUPPETEER URL NATIVE-LOG NATIVE-DIGEST SHOTS
-// - the page shows the prompt; typing 3 and Enter starts
-//   the show: frames advance, the title names the scene, Esc moves on to
-//   the next scene, P pauses (the picture stands still) and resumes;
+// - the page shows the prompt; typing 3 and Enter starts the show: frames
+//   advance, the title names the scene, F12 names its PNG as the window
+//   does, P and a hidden tab pause (the picture stands still) and resume,
+//   full screen comes and goes, Esc moves on to the next scene;
 // - ?level=3&seed=1&fast=1 runs the whole show: its frame log equals the
 //   native run's line for line and the chip's samples and writes have the
 //   native digests;
@@ -91,6 +92,36 @@ async function interactive() {
   await sleep(500);
   const resumed = await state(page);
   check(!resumed.paused && resumed.shownFrame > stillPaused.shownFrame, 'P again resumes the show');
+
+  // A hidden tab pauses the show and a shown one resumes it. The headless
+  // browser never hides a tab, so the page is told as a browser tells it.
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(300);
+  const hidden = await state(page);
+  await sleep(500);
+  check(hidden.paused && (await state(page)).frame === hidden.frame, 'a hidden tab pauses the show');
+  await setHidden(false);
+  await sleep(300);
+  check(!(await state(page)).paused, 'the tab shown again resumes the show');
+
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? '');
+  await page.click('#fullscreen');
+  await sleep(300);
+  const byButton = await fullscreen();
+  await page.keyboard.press('F11');
+  await sleep(300);
+  const offByF11 = await fullscreen();
+  await page.mouse.click(480, 300, { clickCount: 2 });
+  await sleep(300);
+  const byDoubleClick = await fullscreen();
+  await page.keyboard.press('F11');
+  await sleep(300);
+  check(byButton === 'stage' && offByF11 === '' && byDoubleClick === 'stage' && (await fullscreen()) === '',
+    'the button and a double-click make the picture full screen, F11 toggles it');
 
   // Esc parks the flakes as they reach the ground; the scene ends when the
   // last one is down, about 900 frames later, against 1900 frames without.

@@ -14,6 +14,6 @@ if [ ! -f "$puppeteer" ]; then
 fi
 node "$(dirname "${BASH_SOURCE[0]}")/../serve.mjs" "$web/wasm/site" 0 > "$work/server.out" 2>&1 &
 server=$!
-for _ in $(seq 50); do grep -q http "$work/server.out" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -qs http "$work/server.out" && break; sleep 0.1; done
 url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/server.out") ||
     page_fail "the server did not start: $(cat "$work/server.out")"

@@ -23,7 +23,7 @@ compressed=$(for f in "$site"/*; do gzip -9c "$f"; done | wc -c)
 
 node "$here/../serve.mjs" "$site" 0 > "$work/server.out" 2>&1 &
 server=$!
-for _ in $(seq 50); do grep -q http "$work/server.out" && break; sleep 0.1; done
+for _ in $(seq 50); do grep -qs http "$work/server.out" && break; sleep 0.1; done
 url=$(grep -o 'http://127.0.0.1:[0-9]*/' "$work/server.out") || fail "the server did not start: $(cat "$work/server.out")"
 while read -r path status type; do
     got=$(curl -s -o "$work/body" -w '%{http_code} %{content_type}' --path-as-is "$url${path#/}")
