@@ -10,6 +10,7 @@ command -v npm > /dev/null || page_fail "no npm; install Debian's npm package (.
 puppeteer=$web/npm/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js
 if [ ! -f "$puppeteer" ]; then
     npm install --silent --no-save --no-package-lock --no-audit --no-fund --prefix "$web/npm" \
+        --cache "$web/npm/cache" \
         puppeteer-core@24.43.1 || page_fail "puppeteer-core cannot be installed from the npm registry"
 fi
 node "$(dirname "${BASH_SOURCE[0]}")/../serve.mjs" "$web/wasm/site" 0 > "$work/server.out" 2>&1 &
