@@ -12,10 +12,13 @@ command -v xdotool > /dev/null || fail "xdotool is not installed"
 ensure_display
 export SDL_AUDIODRIVER=dummy
 
+# The window of the program started last ($pid): up to 30 s on a busy
+# machine, given up at once when the program has ended.
 wait_for_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --name '^Frostnight' 2> /dev/null | head -n 1)
+    for _ in $(seq 300); do
+        id=$(xdotool search --pid "$pid" --name '^Frostnight' 2> /dev/null | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$pid" 2> /dev/null || return 1
         sleep 0.1
     done
     return 1
@@ -40,7 +43,7 @@ for case in "${sizes[@]}"; do
     "$program" $args --detail 1 --no-sound --frame-log "$work/size.log" \
         > /dev/null 2> "$work/size.err" &
     pid=$!
-    id=$(wait_for_window) || fail "$args: no window appeared"
+    id=$(wait_for_window) || fail "$args: no window appeared: $(cat "$work/size.err")"
     sleep 0.3
     [ "$(window_size "$id")" = "$size" ] || fail "$args: window $(window_size "$id"), not $size"
     if [ -n "$note" ]; then
