@@ -14,9 +14,6 @@ void SelectDetailLevel();
 void CollapseTextScreen();
 void ExpandTextScreen();
 
-// Names the scene that starts next on the debug port.
-void Announce(const char* scene);
-
 // The music's moves between the scenes: song A loaded and programmed before
 // the graphics start, then played from the timer tick; the switches to song
 // B (played by the scenes themselves) and back; the end of the music.

@@ -1,5 +1,6 @@
 // The main sequence of the show, from the detail prompt to the exit.
 #include "driver/driver.h"
+#include "driver/scene_list.h"
 #include "music/music.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
@@ -18,13 +19,6 @@ void OnUserBreak() {
 
 } // namespace
 
-// A real PC ignores writes to the debug port; the front ends use the names
-// for progress, key scripts and chapters.
-void Announce(const char* scene) {
-    for (const char* c = scene; *c; ++c) pc::PortOut(pc::DebugPort, uint8_t(*c));
-    pc::PortOut(pc::DebugPort, '\n');
-}
-
 void DemoMain() {
     pc::SetInterruptVector(pc::BreakVector, OnUserBreak);
     SelectDetailLevel();
@@ -34,20 +28,20 @@ void DemoMain() {
     HookSongA();
     TitleSequence();
     SwitchToSongB(true);
-    Announce("scroller");
+    Announce(ShowScene::Scroller);
     ScrollerScene();
     FadeOutWithPolledMusic();
     SwitchBackToSongA();
-    Announce("sprite-bounce");
+    Announce(ShowScene::SpriteBounce);
     SpriteBounceScene();
     FadeOutWithMusic();
     SwitchToSongB(false);
-    Announce("checker-balls");
+    Announce(ShowScene::CheckerBalls);
     CheckerBallsScene();
     SwitchBackToSongA();
-    Announce("equalizer");
+    Announce(ShowScene::Equalizer);
     EqualizerScene();
-    Announce("credits");
+    Announce(ShowScene::Credits);
     CreditsScene();
     StopMusic();
     pc::SetVideoMode(pc::StartupVideoMode());

@@ -7,6 +7,7 @@
 
 #include "assets.h"
 #include "driver/driver.h"
+#include "driver/scene_list.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
@@ -53,20 +54,20 @@ void RestoreSky() {
 
 void TitleSequence() {
     ShowDayPicture();
-    Announce("snowfall");
+    Announce(ShowScene::Snowfall);
     SnowfallScene(uint8_t(DetailLevel * 30));
-    Announce("nightfall");
+    Announce(ShowScene::Nightfall);
     NightfallScene();
     ShowNightPicture();
     ClearSky();
-    Announce("logo-rise");
+    Announce(ShowScene::LogoRise);
     LogoRiseScene();
     RestoreSky();
     FadeIn(FadeSteps, StarsFirst, StarsLast);
-    Announce("moonrise");
+    Announce(ShowScene::Moonrise);
     MoonriseScene();
-    Announce("lettering");
+    Announce(ShowScene::Lettering);
     LetteringRevealScene();
-    Announce("sleigh");
+    Announce(ShowScene::Sleigh);
     SleighScene();
 }

@@ -6,13 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "driver/scene_list.h"
 #include "host/keyscript.h"
 
 namespace {
-
-constexpr std::string_view Scenes[] = {"snowfall",      "nightfall", "logo-rise", "moonrise",
-                                       "lettering",     "sleigh",    "scroller",  "sprite-bounce",
-                                       "checker-balls", "equalizer", "credits"};
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -40,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t handed = 0;
     for (int64_t frame = 1; frame <= 6000; ++frame) {
         if (frame % 500 == 0 && frame / 500 <= 11)
-            scheduler.onMarker(Scenes[frame / 500 - 1], frame);
+            scheduler.onMarker(SceneList[frame / 500 - 1].name, frame);
         handed += scheduler.keysFor(frame).size();
     }
     Require(handed <= keys.size());

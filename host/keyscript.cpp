@@ -5,17 +5,13 @@
 #include <cstdlib>
 
 #include "assets.h"
+#include "driver/scene_list.h"
 #include "error.h"
 #include "pc/clock.h"
 
 namespace host {
 
 namespace {
-
-// The scene markers that the show writes, in order.
-constexpr std::string_view SceneNames[] = {
-    "snowfall", "nightfall",     "logo-rise",     "moonrise",  "lettering", "sleigh",
-    "scroller", "sprite-bounce", "checker-balls", "equalizer", "credits"};
 
 constexpr double FramesPerSecond = double(pc::TimeUnitsPerSecond) / double(pc::FramePeriod);
 
@@ -49,9 +45,10 @@ uint8_t ParseKey(std::string_view name, std::string_view entry) {
     Fail(entry, "the key must be esc, enter, space or one printable character");
 }
 
-std::string SceneList() {
+std::string SceneNames() {
     std::string list;
-    for (std::string_view name : SceneNames) list += (list.empty() ? "" : ", ") + std::string(name);
+    for (const SceneMarker& scene : SceneList)
+        list += (list.empty() ? "" : ", ") + std::string(scene.name);
     return list;
 }
 
@@ -89,12 +86,12 @@ void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) 
     key.scene = std::string(when.substr(0, plus));
     std::string_view rest = when.substr(plus + 1);
     bool known = false;
-    for (std::string_view name : SceneNames) known = known || name == key.scene;
+    for (const SceneMarker& scene : SceneList) known = known || scene.name == key.scene;
     if (!known && Lowercase(key.scene) != key.scene)
         Fail(entry, "scene names are written in small letters: " + Lowercase(key.scene));
     if (!known)
         Fail(entry,
-             "\"" + key.scene + "\" is not a scene of the show (the scenes: " + SceneList() + ")");
+             "\"" + key.scene + "\" is not a scene of the show (the scenes: " + SceneNames() + ")");
     if (rest.empty() || (rest.back() != 's' && rest.back() != 'f'))
         Fail(entry, "the time after the scene must end in s (seconds) or f (frames)");
     key.seconds = rest.back() == 's';

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "driver/scene_list.h"
 #include "error.h"
 
 namespace host {
@@ -110,6 +111,22 @@ std::string VersionText() {
     return "frostnight " FROSTNIGHT_VERSION "\n";
 }
 
+// "Scenes:" and the names of the show's scenes, within the help's width.
+std::string SceneNamesText() {
+    constexpr size_t Width = 79;
+    std::string text, line = "Scenes:";
+    for (int i = 0; i < SceneCount; ++i) {
+        std::string name = std::string(SceneList[i].name) + (i + 1 < SceneCount ? "," : ".");
+        if (line.size() + 1 + name.size() > Width) {
+            text += line + "\n";
+            line = name;
+        } else {
+            line += " " + name;
+        }
+    }
+    return text + line + "\n";
+}
+
 std::string HelpText() {
     return "Usage: frostnight [OPTIONS]\n"
            "Frostnight, a Christmas demo for a VGA PC with FM music. Without options it\n"
@@ -159,9 +176,8 @@ std::string HelpText() {
            "path; Alt+Pause or P pauses and resumes; keypad + and - or Ctrl+Up and\n"
            "Ctrl+Down change the volume, M mutes; F11 or Alt+Enter full screen; Esc as\n"
            "on the PC.\n"
-           "\n"
-           "Scenes: snowfall, nightfall, logo-rise, moonrise, lettering, sleigh, scroller,\n"
-           "sprite-bounce, checker-balls, equalizer, credits.\n"
+           "\n" +
+           SceneNamesText() +
            "Exit codes: 0 at the end of the show; 1 when an output failed or the run\n"
            "reached 72 hours, the longest a run lasts; 2 for a bad command line or a run\n"
            "that cannot start; 106 for an answer that is not a number; 130 when the show\n"

@@ -4,25 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 
+#include "driver/scene_list.h"
 #include "pc/clock.h"
 
 namespace host {
 
 namespace {
-
-// The first frame of each scene in a whole run (seed 1, detail level 3,
-// headless), and the run's last frame.
-struct TypicalScene {
-    std::string_view name;
-    int64_t start;
-};
-constexpr TypicalScene TypicalScenes[] = {
-    {"snowfall", 82},         {"nightfall", 1982},  {"logo-rise", 3006}, {"moonrise", 3186},
-    {"lettering", 3452},      {"sleigh", 3461},     {"scroller", 4057},  {"sprite-bounce", 8659},
-    {"checker-balls", 10845}, {"equalizer", 14429}, {"credits", 16579}};
-constexpr int64_t TypicalEnd = 34211;
 
 constexpr double SecondsPerFrame = double(pc::FramePeriod) / double(pc::TimeUnitsPerSecond);
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
@@ -37,16 +25,17 @@ std::string MinutesSeconds(double seconds) {
 } // namespace
 
 int64_t FramesLeft(std::string_view scene, int64_t frame, int64_t sceneFirst) {
-    constexpr size_t count = std::size(TypicalScenes);
-    for (size_t i = 0; i < count; ++i) {
-        if (TypicalScenes[i].name != scene) continue;
-        int64_t next = i + 1 < count ? TypicalScenes[i + 1].start : TypicalEnd;
+    // The typical run's scene starts and its end: a scene's typical length
+    // is the distance to the next scene's start.
+    for (int i = 0; i < SceneCount; ++i) {
+        if (SceneList[i].name != scene) continue;
+        int64_t next = i + 1 < SceneCount ? SceneList[i + 1].typicalFirstFrame : TypicalLastFrame;
         // A scene that runs longer than it typically does is taken to end
         // soon; one cut short leaves the typical rest of the show.
-        return std::max<int64_t>(0, next - TypicalScenes[i].start - (frame - sceneFirst)) +
-               TypicalEnd - next;
+        return std::max<int64_t>(0, next - SceneList[i].typicalFirstFrame - (frame - sceneFirst)) +
+               TypicalLastFrame - next;
     }
-    return std::max<int64_t>(0, TypicalEnd - frame);
+    return std::max<int64_t>(0, TypicalLastFrame - frame);
 }
 
 std::string ProgressText(std::string_view scene, int64_t frame, int64_t sceneFirst, double speed) {

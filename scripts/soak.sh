@@ -14,7 +14,8 @@ runs=${1:-100}
 jobs=${2:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-scenes="snowfall nightfall logo-rise moonrise lettering sleigh scroller sprite-bounce checker-balls equalizer credits"
+# The scenes in order, as the program's help names them.
+scenes=$("$program" --help | sed -n '/^Scenes:/,/\.$/p' | sed 's/^Scenes://' | tr ',.\n' '   ' | xargs)
 
 one_run() { # seed
     local seed=$1 level=$(($1 % 5 + 1))

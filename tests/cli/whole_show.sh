@@ -4,7 +4,8 @@
 # with the same answer and seed repeats every frame exactly.
 source "$(dirname "$0")/../support/prelude.sh"
 
-scenes="- snowfall nightfall logo-rise moonrise lettering sleigh scroller sprite-bounce checker-balls equalizer credits "
+scenes="- $(scene_names) "
+[ "$scenes" != "-  " ] || fail "the help names no scenes"
 
 check_level() {
     local level=$1 log=$work/level$1.log
