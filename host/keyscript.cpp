@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "assets.h"
 #include "driver/scene_list.h"
 #include "error.h"
 #include "pc/clock.h"
+#include "scenes/scenes.h"
 
 namespace host {
 
@@ -98,34 +98,6 @@ void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) 
     key.amount = ParseAmount(rest.substr(0, rest.size() - 1), entry);
     if (key.amount > (key.seconds ? double(pc::LongestRunSeconds) : double(LongestRunFrames)))
         TooLate(entry);
-}
-
-// The scroller's characters by glyph number: A to Z, the code page 437
-// capitals A-ring, A-diaeresis and O-diaeresis, ! : , . the digits 1 to 9,
-// 0 and the apostrophe.
-constexpr uint8_t ScrollerCharacters[44] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K',
-                                            'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
-                                            'W', 'X', 'Y', 'Z', 143, 142, 153, '!', ':', ',', '.',
-                                            '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '\''};
-
-// The columns a character takes in the scroller: its glyph's width and a
-// gap, or a gap of 19 for a character that the font does not have.
-int ScrollerColumns(uint8_t character) {
-    constexpr int WidthsOffset = 44 * 342;
-    for (int g = 0; g < 44; ++g)
-        if (ScrollerCharacters[g] == character) return assets::ScrollerFont[WidthsOffset + g] + 1;
-    return 19;
-}
-
-// Frames from the scroller's start until its whole message has scrolled past
-// once: the wipe-in, a frame per column of the message, then the screen's
-// width for the last column to leave at the left edge.
-int ScrollerMessageFrames() {
-    constexpr int WipeInFrames = 160, ScreenWidth = 320;
-    int frames = WipeInFrames + ScreenWidth;
-    for (int i = 1; i <= assets::ScrollText[0]; ++i)
-        frames += ScrollerColumns(assets::ScrollText[i]);
-    return frames;
 }
 
 } // namespace

@@ -32,6 +32,9 @@ void CreditsScene();
 extern const uint8_t (&ScrollText)[256];
 extern uint8_t ScrollEscape;
 extern uint8_t ScrollAlphabet[44];
+// Frames from the scene's start until the last column of its message has
+// scrolled off the left edge for the first time.
+int ScrollerMessageFrames();
 
 // The sprite bounce: the sprite drawn over the background copy, the two
 // palettes it moves between, the sine table of its path and its state.

@@ -15,6 +15,8 @@ uint8_t ScrollAlphabet[44];
 
 namespace {
 
+// The wipe-in waits for a retrace every second column it draws.
+constexpr int WipeInFrames = ScreenWidth / 2;
 constexpr int BandTop = 155;
 constexpr int BandRows = 18;
 constexpr int LastColumn = ScreenWidth - 1;
@@ -43,6 +45,12 @@ int GlyphOf(uint8_t character) {
     for (int g = 0; g < 44; ++g)
         if (ScrollAlphabet[g] == character) return g;
     return -1;
+}
+
+// A glyph of width w takes w columns and a gap; a character without a glyph
+// is a wide gap.
+int ColumnsOf(int glyph, const uint8_t* font) {
+    return glyph < 0 ? GapColumns : font[WidthsOffset + glyph] + 1;
 }
 
 // The band's background: ten colours in vertical one-pixel stripes, each
@@ -100,12 +108,10 @@ void ScrollerScene() {
     WipeInBand();
     for (;;) {
         textIndex = textIndex + 1 > ScrollText[0] ? 1 : textIndex + 1;
-        // A glyph of width w takes w columns and a gap; a character without
-        // a glyph is a wide gap.
         int glyph = GlyphOf(ScrollText[textIndex]);
         const uint8_t* cell = WorkBuffer + glyph * CellBytes;
         int width = glyph < 0 ? 0 : WorkBuffer[WidthsOffset + glyph];
-        int columns = glyph < 0 ? GapColumns : width + 1;
+        int columns = ColumnsOf(glyph, WorkBuffer);
         for (int m = 0; m < columns; ++m) {
             CycleStripes(phase);
             phase = (phase + 1) % 10;
@@ -118,4 +124,14 @@ void ScrollerScene() {
             if (ScrollEscape == 1 && phase % 4 == 0) return;
         }
     }
+}
+
+// The wipe-in, a frame per column of the message, then a frame per screen
+// column for the last one drawn at the right edge to leave at the left.
+int ScrollerMessageFrames() {
+    BuildScrollAlphabet();
+    int frames = WipeInFrames;
+    for (int i = 1; i <= ScrollText[0]; ++i)
+        frames += ColumnsOf(GlyphOf(ScrollText[i]), assets::ScrollerFont);
+    return frames + ScreenWidth;
 }

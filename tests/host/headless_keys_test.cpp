@@ -1,13 +1,17 @@
 // A headless run without a key script ends by itself: it presses Esc in the
-// scroller once the whole message has scrolled past one time.
+// scroller on the frame the last column of the message leaves the band,
+// as watched on the scene itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
-#include "assets.h"
 #include "host/session.h"
+#include "music/music.h"
 #include "pc/machine.h"
+#include "scenes/scenes.h"
+#include "vga/video.h"
 
 namespace {
 
@@ -31,29 +35,90 @@ std::optional<int64_t> EscAfterScroller(const host::Options& options, int64_t li
     return std::nullopt;
 }
 
-// The columns of the message: a glyph's width and a gap, or 19 for a
-// character the font lacks (the space).
-int MessageColumns() {
-    const uint8_t alphabet[44] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K',
-                                  'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V',
-                                  'W', 'X', 'Y', 'Z', 143, 142, 153, '!', ':', ',', '.',
-                                  '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '\''};
-    int columns = 0;
-    for (int i = 1; i <= assets::ScrollText[0]; ++i) {
-        const uint8_t* g = std::find(alphabet, alphabet + 44, assets::ScrollText[i]);
-        columns += g == alphabet + 44 ? 19 : assets::ScrollerFont[44 * 342 + (g - alphabet)] + 1;
+constexpr int BandTop = 155, BandRows = 18;
+
+// The scroller scene on its own, announced to a headless session, watched
+// frame by frame (counted from its start): when the session pressed Esc,
+// when the band was first complete, and which rows of the band's right-hand
+// column, where each new column of the message comes in, had ink.
+class WatchedScroller : public pc::MachineObserver {
+  public:
+    explicit WatchedScroller(const host::Options& options) : session_(options) {}
+
+    // Runs the scene on a cleared screen; the Esc that the session hands out
+    // ends it.
+    void run() {
+        pc::SetVideoMode(pc::GraphicsMode);
+        LoadSongB();
+        SetupInstruments();
+        ScrollEscape = 0;
+        session_.attach(machine_, frontEnd_);
+        machine_.setObserver(this);
+        session_.onMarker(machine_, "scroller");
+        start_ = machine_.frame();
+        ScrollerScene();
+        machine_.setObserver(nullptr);
     }
-    return columns;
+    void onRetrace(pc::Machine& machine, int64_t frame) override {
+        bool waiting = machine.keyboard().available();
+        session_.onRetrace(machine, frame);
+        int64_t at = frame - start_;
+        if (!esc && !waiting && machine.keyboard().available()) esc = at;
+        if (!complete && BandComplete()) complete = at;
+        if (complete) rightInk.push_back(RightColumnInk());
+    }
+    void onMarker(pc::Machine&, std::string_view) override {}
+
+    std::optional<int64_t> esc;
+    std::optional<int64_t> complete; // the wipe-in has reached every column
+    std::vector<uint32_t> rightInk;  // from that frame on, a bit per row
+
+  private:
+    static uint8_t Band(int x, int y) { return Screen[(BandTop + y) * ScreenWidth + x]; }
+    // The cleared screen's 0 is gone once the wipe-in has drawn all of it.
+    static bool BandComplete() {
+        for (int y = 0; y < BandRows; ++y)
+            for (int x = 0; x < ScreenWidth; ++x)
+                if (Band(x, y) == 0) return false;
+        return true;
+    }
+    // Ink is what is not a stripe (entries 6 to 15).
+    static uint32_t RightColumnInk() {
+        uint32_t ink = 0;
+        for (int y = 0; y < BandRows; ++y) {
+            uint8_t v = Band(ScreenWidth - 1, y);
+            if (v < 6 || v > 15) ink |= 1u << y;
+        }
+        return ink;
+    }
+
+    pc::Machine machine_;
+    host::Session session_;
+    NoFrontEnd frontEnd_;
+    int64_t start_ = 0;
+};
+
+// The shortest period with which the columns coming in repeat, checked over
+// at least `overlap` columns; 0 when there is none.
+size_t Period(const std::vector<uint32_t>& columns, size_t overlap) {
+    for (size_t p = 1; p + overlap <= columns.size(); ++p)
+        if (std::equal(columns.begin() + p, columns.end(), columns.begin())) return p;
+    return 0;
 }
 
-TEST(HeadlessKeys, EscComesWhenTheLastColumnOfTheMessageHasCrossedTheScreen) {
+TEST(HeadlessKeys, EscComesOnTheFrameTheLastColumnOfTheMessageLeavesTheBand) {
     host::Options options;
     options.headless = true;
-    // The wipe-in, one frame per column, then 320 frames for the last column
-    // drawn at the right edge to leave at the left.
-    int64_t expected = 160 + MessageColumns() + 320;
-    EXPECT_EQ(EscAfterScroller(options, 10000), expected);
-    EXPECT_GT(MessageColumns(), 225 * 6); // the message is the real one, not empty
+    WatchedScroller scroller(options);
+    scroller.run();
+    ASSERT_TRUE(scroller.complete && scroller.esc);
+    // The message's first column comes in on the frame the band is complete;
+    // it comes in again one message later, and reaches the left edge 319
+    // frames after that, when the message's last column has just left.
+    size_t message = Period(scroller.rightInk, 300);
+    ASSERT_GT(message, 225u * 6) << "no whole message came in before Esc";
+    EXPECT_EQ(*scroller.esc, *scroller.complete + int64_t(message) + ScreenWidth - 1);
+    EXPECT_EQ(*scroller.esc, ScrollerMessageFrames());
 }
 
 TEST(HeadlessKeys, AKeyScriptOrTheWindowPressNothingByThemselves) {
