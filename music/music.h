@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "music/song_rules.h"
+
 // Chip access and instruments.
 extern const uint8_t OperatorOffset[10]; // indexed by channel number 1 to 9
 void OplWrite(uint8_t reg, uint8_t value);
@@ -13,13 +15,9 @@ void OplWriteOperators(uint8_t channel, uint8_t base, uint8_t modulatorValue, ui
 void SetupInstruments();
 void MusicSilence();
 
-// The expanded song: 11 tracks of TrackLength steps; track t (1 to 11) is
-// Tracks[t - 1], and the length tables are indexed the same way.
-constexpr int TrackCount = 11;
-constexpr int TrackLength = 2000;
+// The expanded song: track t (1 to 11) is Tracks[t - 1]; the track lengths
+// and the songs' rules are in music/song_rules.h.
 extern uint8_t Tracks[TrackCount][TrackLength];
-extern const int16_t TrackLengthsA[TrackCount];
-extern const int16_t TrackLengthsB[TrackCount];
 void LoadSongA();
 void LoadSongB();
 

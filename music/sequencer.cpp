@@ -12,33 +12,11 @@ const uint16_t FNumTable[12] = {344, 365, 387, 410, 434, 460, 487, 516, 547, 580
 
 namespace {
 
-constexpr uint8_t KeyOffFrom = 127;
 constexpr uint8_t KeyOnBit = 0x20;
 constexpr uint8_t RhythmRegister = 0xBD;
 constexpr uint8_t RhythmMode = 0x20;
 constexpr uint8_t SnareBit = 0x08;
 constexpr uint8_t HiHatBit = 0x01;
-constexpr int SnareTrack = 8;
-constexpr int HiHatTrack = 10;
-
-// Where a song jumps, wraps and ends. The jump is taken only when
-// FinaleFlag has the song's value: song A jumps over its ending while it
-// loops, song B jumps into its ending.
-struct SongRules {
-    uint16_t jumpFrom;
-    uint16_t jumpTo;
-    uint16_t jumpWhen;
-    uint16_t wrap;
-    uint16_t end;
-    // Song A wraps even with FinaleFlag set: a flag raised while it plays
-    // its loop tail (past the jump, before the wrap) has neither the jump
-    // nor the end point ahead, so the song goes round once more to reach
-    // its ending instead of running off its tracks.
-    bool wrapsInFinale;
-};
-
-constexpr SongRules SongARules = {1512, 1584, 0, 1608, 1559, true};
-constexpr SongRules SongBRules = {840, 888, 1, 864, 912, false};
 
 bool DrumHit(int track, uint16_t pos) {
     uint8_t b = Tracks[track - 1][pos];
@@ -47,7 +25,7 @@ bool DrumHit(int track, uint16_t pos) {
 
 void Step(const SongRules& rules) {
     uint16_t pos = SongPos;
-    for (int channel = 1; channel <= 6; ++channel)
+    for (int channel = 1; channel <= MelodicTracks; ++channel)
         PlayNote(uint8_t(channel), Tracks[channel - 1][pos]);
     if (pos == rules.jumpFrom && FinaleFlag == rules.jumpWhen) pos = rules.jumpTo;
     uint8_t rhythm = RhythmMode;
@@ -66,8 +44,8 @@ void Step(const SongRules& rules) {
 // zero: the key-off byte 127 (n = 0, d = -12) thus writes F-number 344 with
 // block bits -1 (B0h := 1Dh, key-on clear) before clearing the register.
 void PlayNote(uint8_t channel, uint8_t b) {
-    bool off = b >= KeyOffFrom;
-    int16_t n = off ? int16_t(b - KeyOffFrom) : int16_t(b);
+    bool off = ReleasesKey(b);
+    int16_t n = int16_t(NoteOf(b));
     int16_t d = int16_t(n - 12);
     uint16_t fnum = FNumTable[d % 12];
     if (b == 0) {

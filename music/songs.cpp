@@ -8,9 +8,6 @@
 
 uint8_t Tracks[TrackCount][TrackLength];
 
-const int16_t TrackLengthsA[TrackCount] = {1587, 1578, 1608, 1587, 1323, 1488, 0, 1607, 0, 1585, 0};
-const int16_t TrackLengthsB[TrackCount] = {906, 906, 858, 648, 0, 0, 0, 859, 0, 889, 907};
-
 namespace {
 
 // Clears every track, so that positions past a track's length and tracks

@@ -22,7 +22,6 @@ constexpr int LevelsPerRow = 5;
 constexpr uint8_t StartLevel = 30;
 constexpr uint8_t LiftBelow = 60; // only a bar below this level is lifted
 constexpr uint8_t Lift = 160;
-constexpr uint8_t KeyOffBase = 127;
 constexpr uint16_t ChangesToEnd = 500;
 
 // The processor time of one pass on a 386 at 20 to 25 MHz with an ISA VGA
@@ -92,7 +91,7 @@ void LiftForNote(int note) {
 void LiftBars() {
     for (int track = 0; track < TrackCount; ++track) {
         uint8_t value = Tracks[track][SongPos];
-        LiftForNote(value >= KeyOffBase ? value - KeyOffBase : value);
+        LiftForNote(NoteOf(value));
     }
 }
 

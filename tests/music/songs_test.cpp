@@ -8,28 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "music/song_rules.h"
+
 namespace {
 
 struct SongShape {
     const uint8_t* score;
-    int lengths[12];
+    const int16_t (&lengths)[TrackCount];
     int jumpFrom, jumpTo, wrap, end;
     bool jumpInFinale; // song B jumps into its ending, song A jumps over it
 };
 
-const SongShape SongA{
-    ScoreA, {0, 1587, 1578, 1608, 1587, 1323, 1488, 0, 1607, 0, 1585, 0}, 1512, 1584, 1608, 1559,
-    false};
-const SongShape SongB{
-    ScoreB, {0, 906, 906, 858, 648, 0, 0, 0, 859, 0, 889, 907}, 840, 888, 864, 912, true};
+constexpr SongShape ShapeOf(const uint8_t* score, const int16_t (&lengths)[TrackCount],
+                            const SongRules& r) {
+    return {score, lengths, r.jumpFrom, r.jumpTo, r.wrap, r.end, r.jumpWhen == 1};
+}
 
-using Tracks = std::vector<std::vector<uint8_t>>; // [track][position], 2000 positions
+const SongShape SongA = ShapeOf(ScoreA, TrackLengthsA, SongARules);
+const SongShape SongB = ShapeOf(ScoreB, TrackLengthsB, SongBRules);
+
+using Tracks = std::vector<std::vector<uint8_t>>; // [track][position], track 1 to 11
 
 Tracks Expand(const SongShape& s) {
-    Tracks t(12, std::vector<uint8_t>(2000, 0));
+    Tracks t(TrackCount + 1, std::vector<uint8_t>(TrackLength, 0));
     int source = 0;
-    for (int track = 1; track <= 11; ++track)
-        for (int p = 0; p < s.lengths[track]; ++p) t[track][p] = s.score[source++];
+    for (int track = 1; track <= TrackCount; ++track)
+        for (int p = 0; p < s.lengths[track - 1]; ++p) t[track][p] = s.score[source++];
     return t;
 }
 
@@ -58,10 +62,6 @@ std::vector<Played> Loop(const SongShape& s) {
     return steps;
 }
 
-int NoteOf(int b) {
-    return b >= 127 ? b - 127 : b;
-}
-
 TEST(Songs, LoopLengths) {
     EXPECT_EQ(Loop(SongA).size(), 1536u); // 48 bars of 32 steps
     EXPECT_EQ(Loop(SongB).size(), 864u);  // 36 bars of 24 steps
@@ -75,14 +75,15 @@ TEST(Songs, EndingsSoundAndFallSilent) {
         int pos = s->jumpFrom - 24, notes = 0;
         std::vector<int> last(7, 0);
         for (Played p = Step(*s, pos, true);; p = Step(*s, p.next, true)) {
-            for (int c = 1; c <= 6; ++c) {
+            for (int c = 1; c <= MelodicTracks; ++c) {
                 last[c] = t[c][p.melodic];
-                if (p.melodic > s->jumpFrom && NoteOf(last[c]) != 0) ++notes;
+                if (p.melodic > s->jumpFrom && NoteOf(uint8_t(last[c])) != 0) ++notes;
             }
             if (p.ended) break;
         }
         EXPECT_GT(notes, 0);
-        for (int c = 1; c <= 6; ++c) EXPECT_TRUE(last[c] == 0 || last[c] >= 127) << c;
+        for (int c = 1; c <= MelodicTracks; ++c)
+            EXPECT_TRUE(last[c] == 0 || last[c] >= KeyOffFrom) << c;
     }
 }
 
@@ -94,8 +95,8 @@ TEST(Songs, NoUnisonsAndNoMinorSecondsOnBeats) {
         std::vector<Played> loop = Loop(*s);
         for (size_t i = 0; i < loop.size(); ++i) {
             int pos = loop[i].melodic;
-            for (int a = 1; a <= 6; ++a)
-                for (int b = a + 1; b <= 6; ++b) {
+            for (int a = 1; a <= MelodicTracks; ++a)
+                for (int b = a + 1; b <= MelodicTracks; ++b) {
                     int na = NoteOf(t[a][pos]), nb = NoteOf(t[b][pos]);
                     if (na == 0 || nb == 0) continue;
                     std::string at = "tracks " + std::to_string(a) + " and " + std::to_string(b) +
@@ -121,7 +122,7 @@ TEST(Songs, SongALiftsEveryEqualizerBarWithinTenSeconds) {
         int since = 0, longest = 0;
         for (size_t i = 0; i < 2 * seen.size(); ++i) {
             bool lifted = false;
-            for (int track = 1; track <= 11; ++track) {
+            for (int track = 1; track <= TrackCount; ++track) {
                 int n = NoteOf(t[track][seen[i % seen.size()]]);
                 lifted |= n >= low[bar] && n <= high[bar];
             }

@@ -9,13 +9,10 @@
 namespace {
 
 bool Sounding(int b) {
-    return b >= 1 && b <= 126;
+    return b >= 1 && b < KeyOffFrom;
 }
 bool IsNote(int b) {
-    return b != 0 && b != 127;
-}
-int NoteOf(int b) {
-    return b >= 127 ? b - 127 : b;
+    return b != 0 && b != KeyOffFrom;
 }
 
 // One track under check: its steps, and where to point for a position that
@@ -42,12 +39,12 @@ void CheckValues(const TrackView& v, NoteRange range) {
     const std::vector<Step>& steps = v.Steps();
     for (int p = 0; p < static_cast<int>(steps.size()); ++p) {
         int b = steps[p].value;
-        if (b == 0 || b == 127) continue;
-        if (IsDrumTrack(v.track) && b < 127) {
+        if (!IsNote(b)) continue;
+        if (IsDrumTrack(v.track) && !ReleasesKey(uint8_t(b))) {
             v.Error(p, "a drum step is 0, 127 or a hit (127 + note), not " + std::to_string(b));
             continue;
         }
-        int n = NoteOf(b);
+        int n = NoteOf(uint8_t(b));
         if (n < range.low || n > range.high)
             v.Error(p, "note " + std::to_string(n) + " lies outside the track's range " +
                            std::to_string(range.low) + " to " + std::to_string(range.high));
@@ -59,7 +56,7 @@ void CheckValues(const TrackView& v, NoteRange range) {
 void CheckMelodicPair(const TrackView& v, int prevPos, int pos) {
     int prev = v.Value(prevPos), cur = v.Value(pos);
     if (Sounding(prev)) {
-        if (cur == prev || cur == prev + 127) return;
+        if (cur == prev || cur == prev + KeyOffFrom) return;
         if (!IsNote(cur))
             v.Error(prevPos, "note " + std::to_string(prev) + " is not closed by its key-off step");
         else
@@ -77,7 +74,7 @@ void CheckMelodicPair(const TrackView& v, int prevPos, int pos) {
 void CheckDrumPair(const TrackView& v, int prevPos, int pos) {
     int prev = v.Value(prevPos), cur = v.Value(pos);
     if (!IsNote(cur)) return;
-    if (pos != 0 && prev != 127)
+    if (pos != 0 && prev != KeyOffFrom)
         v.Error(pos, "a drum hit needs a 127 step before it (the step played before is " +
                          std::to_string(prevPos) + ")");
     else if (pos == 0 && IsNote(prev))

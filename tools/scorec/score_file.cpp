@@ -92,12 +92,12 @@ bool ExpandNote(Reader& r, const std::string& text, Emit& emit, int transpose) {
     std::smatch m;
     if (!std::regex_match(text, m, form)) return false;
     int n = *NoteNumber(m[1].str()) + transpose;
-    if (n < 1 || n > 126) {
+    if (n < 1 || n >= KeyOffFrom) {
         r.Error(emit.line, "'" + text + "' transposed leaves the notes 1 to 126");
         return true;
     }
     if (m[4].matched) {
-        emit(127 + n);
+        emit(KeyOffFrom + n);
         return true;
     }
     int k = Number(m[3].str());
@@ -107,7 +107,7 @@ bool ExpandNote(Reader& r, const std::string& text, Emit& emit, int transpose) {
         r.Error(emit.line, "a note needs at least 2 steps: '" + text + "'");
     } else {
         emit(n, k - 1);
-        emit(127 + n);
+        emit(KeyOffFrom + n);
     }
     return true;
 }
@@ -118,7 +118,7 @@ bool ExpandRest(const std::string& text, Emit& emit) {
     static const std::regex form("([rz]):([0-9]+)");
     std::smatch m;
     if (text == "off") {
-        emit(127);
+        emit(KeyOffFrom);
         return true;
     }
     if (!std::regex_match(text, m, form)) return false;
@@ -127,7 +127,7 @@ bool ExpandRest(const std::string& text, Emit& emit) {
         emit(0, k);
     } else if (k >= 1) {
         emit(0, k - 1);
-        emit(127);
+        emit(KeyOffFrom);
     }
     return true;
 }
@@ -141,9 +141,9 @@ bool ExpandGrid(Reader& r, const std::string& text, Emit& emit) {
         if (c == '.')
             emit(0);
         else if (c == '-')
-            emit(127);
+            emit(KeyOffFrom);
         else if (c == 'x' && r.hitNote[r.track] != 0)
-            emit(127 + r.hitNote[r.track]);
+            emit(KeyOffFrom + r.hitNote[r.track]);
         else if (c == 'x')
             r.Error(emit.line, "a grid 'x' needs a \"hit NOTE\" line first");
         else

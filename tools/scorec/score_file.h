@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-constexpr int TrackCount = 11;
+#include "music/song_rules.h"
 
 struct Step {
     uint8_t value;
