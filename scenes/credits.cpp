@@ -26,17 +26,17 @@ constexpr int Colours = 128;
 constexpr uint8_t TextMark = 0x80;
 
 // CreditsData, as it lies in WorkBuffer.
-constexpr int GlyphsOffset = 384;
+constexpr int GlyphsOffset = assets::CreditsGlyphsOffset;
 constexpr int GlyphWidth = 15, GlyphHeight = 20;
-constexpr int FlamesOffset = 9084;
+constexpr int FlamesOffset = assets::CreditsFlamesOffset;
 constexpr int FlameWidth = 20, FlameHeight = 25;
-constexpr int CandleOffset = 11584;
+constexpr int CandleOffset = assets::CreditsCandleOffset;
 constexpr int CandleWidth = 18, CandleHeight = 127;
-constexpr int ArmsOffset = 13870;
+constexpr int ArmsOffset = assets::CreditsArmsOffset;
 constexpr int ArmWidth = 35, ArmHeight = 38;
-constexpr int FigureOffset = 20520;
+constexpr int FigureOffset = assets::CreditsFigureOffset;
 constexpr int FigureWidth = 95, FigureHeight = 96;
-constexpr int WidthsOffset = 29640;
+constexpr int WidthsOffset = assets::CreditsWidthsOffset;
 const uint8_t* const CreditsWidths = WorkBuffer + WidthsOffset;
 
 // Where the pieces stand on the screen.

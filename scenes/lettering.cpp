@@ -1,11 +1,12 @@
 // The greeting under the logo, built up in nine interlaced passes that
 // fill in around row 112.
+#include "assets.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
 namespace {
 
-constexpr uint16_t LetteringOffset = 43276;
+constexpr uint16_t LetteringOffset = assets::LetteringImageInWorkBuffer;
 constexpr int LetteringWidth = 135;
 constexpr int Left = 140;
 constexpr int Top = 91;

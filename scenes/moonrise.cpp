@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "assets.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
 namespace {
 
-constexpr uint16_t MoonOffset = 40987;
+constexpr uint16_t MoonOffset =
+    assets::SleighFramesAndMoonImageInWorkBuffer + assets::MoonImageOffset;
 constexpr int MoonWidth = 52;
 constexpr int MoonHeight = 44;
 constexpr int StartX = -52;

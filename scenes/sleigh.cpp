@@ -2,13 +2,15 @@
 // the window of the moon's disc; then song A fades out to silence.
 #include <cstring>
 
+#include "assets.h"
 #include "music/music.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
 namespace {
 
-constexpr uint16_t FramesOffset = 40000;
+constexpr uint16_t FramesOffset =
+    assets::SleighFramesAndMoonImageInWorkBuffer + assets::SleighFramesOffset;
 constexpr int FrameWidth = 47;
 constexpr int FrameHeight = 7;
 constexpr int FrameBytes = FrameWidth * FrameHeight;

@@ -17,9 +17,6 @@ constexpr uint16_t PaletteBytes = 768;
 constexpr uint8_t RunFlag = 192;
 constexpr uint8_t RunCountMask = 63;
 
-constexpr uint16_t SleighAndMoonOffset = 40000;
-constexpr uint16_t LetteringOffset = 43276;
-
 } // namespace
 
 // The logo goes to the data segment; the day picture and the title scenes'
@@ -27,9 +24,9 @@ constexpr uint16_t LetteringOffset = 43276;
 void StageAssets() {
     std::memcpy(LogoImage, assets::LogoImage, sizeof LogoImage);
     std::memcpy(WorkBuffer, assets::DayPicture, sizeof assets::DayPicture);
-    std::memcpy(WorkBuffer + SleighAndMoonOffset, assets::SleighFramesAndMoonImage,
-                sizeof assets::SleighFramesAndMoonImage);
-    std::memcpy(WorkBuffer + LetteringOffset, assets::LetteringImage,
+    std::memcpy(WorkBuffer + assets::SleighFramesAndMoonImageInWorkBuffer,
+                assets::SleighFramesAndMoonImage, sizeof assets::SleighFramesAndMoonImage);
+    std::memcpy(WorkBuffer + assets::LetteringImageInWorkBuffer, assets::LetteringImage,
                 sizeof assets::LetteringImage);
 }
 

@@ -141,7 +141,23 @@ class Assembly {
 
     const std::vector<std::string>& Inputs() const { return inputs_; }
 
+    // The offset of the next piece, under a name. A picture's length is
+    // known only once the whole size is, so no piece after it can be named.
+    void NamePieceOffset(const Directive& d, const std::string& name) {
+        if (picture_)
+            Fail(d, "an offset cannot follow the picture, whose length is known only at the end");
+        Name(d, name, bytes_.size());
+    }
+    void Name(const Directive& d, const std::string& name, size_t value) {
+        if (!IsIdentifier(name)) Fail(d, "'" + name + "' is not a C++ name");
+        for (const NamedOffset& o : offsets_)
+            if (o.name == name) Fail(d, "'" + name + "' is named twice");
+        offsets_.push_back({name, value});
+    }
+    const std::vector<NamedOffset>& Offsets() const { return offsets_; }
+
   private:
+    std::vector<NamedOffset> offsets_;
     std::string path_;
     std::vector<uint8_t> bytes_;
     std::vector<std::string> inputs_;
@@ -217,6 +233,10 @@ void BitFont(Assembly& p, const Directive& d) {
     p.Append(p.Located(d, [&] { return ReadBitFont(input); }));
 }
 
+void Offset(Assembly& p, const Directive& d) {
+    p.NamePieceOffset(d, d.words[1]);
+}
+
 struct DirectiveKind {
     std::string usage; // the keyword and its arguments, for messages
     void (*append)(Assembly&, const Directive&);
@@ -232,6 +252,7 @@ const std::map<std::string, DirectiveKind>& DirectiveKinds() {
         {"string", {"string FILE", String}},
         {"strings", {"strings FILE COUNT", Strings}},
         {"bitfont", {"bitfont FILE", BitFont}},
+        {"offset", {"offset NAME", Offset}},
     };
     return kinds;
 }
@@ -267,6 +288,15 @@ AssetHeading Heading(const std::string& path, const std::vector<Directive>& dire
     return heading;
 }
 
+// "workbuffer N": the program places the whole array at WorkBuffer offset
+// N, whose offsets are 16 bits; the constant is NAMEInWorkBuffer.
+void PlaceInWorkBuffer(Assembly& p, const Directive& d, const AssetHeading& heading) {
+    constexpr size_t WorkBufferSize = 0x10000;
+    if (d.words.size() != 2) p.Fail(d, "expected 'workbuffer OFFSET'");
+    if (heading.size > WorkBufferSize) p.Fail(d, "the array is larger than WorkBuffer");
+    p.Name(d, heading.name + "InWorkBuffer", p.Number(d, 1, 0, WorkBufferSize - heading.size));
+}
+
 } // namespace
 
 AssetHeading ReadHeading(const std::string& descriptionPath) {
@@ -280,6 +310,10 @@ PackedAsset PackDescription(const std::string& descriptionPath) {
     Assembly assembly(descriptionPath);
     for (size_t i = 2; i < directives.size(); ++i) {
         const Directive& d = directives[i];
+        if (d.words[0] == "workbuffer") {
+            PlaceInWorkBuffer(assembly, d, asset.heading);
+            continue;
+        }
         auto kind = DirectiveKinds().find(d.words[0]);
         if (kind == DirectiveKinds().end())
             assembly.Fail(d, d.words[0] == "name" || d.words[0] == "size"
@@ -291,6 +325,7 @@ PackedAsset PackDescription(const std::string& descriptionPath) {
     }
     asset.bytes = assembly.Finish(directives[1], asset.heading.size);
     asset.inputs = assembly.Inputs();
+    asset.offsets = assembly.Offsets();
     return asset;
 }
 

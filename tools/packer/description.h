@@ -17,10 +17,18 @@ struct AssetHeading {
     size_t size = 0;
 };
 
+// A constant that the description names: where a piece begins in the
+// array, or where the program places the array in its WorkBuffer.
+struct NamedOffset {
+    std::string name;
+    size_t value = 0;
+};
+
 struct PackedAsset {
     AssetHeading heading;
-    std::vector<uint8_t> bytes;      // exactly heading.size of them
-    std::vector<std::string> inputs; // every file the directives named
+    std::vector<uint8_t> bytes;       // exactly heading.size of them
+    std::vector<std::string> inputs;  // every file the directives named
+    std::vector<NamedOffset> offsets; // in the order the description gives them
 };
 
 AssetHeading ReadHeading(const std::string& descriptionPath);

@@ -3,7 +3,11 @@
 // declares the arrays of many description files.
 //
 //   packer [--depfile DEPFILE] DESCRIPTION OUTPUT.cpp
-//   packer --header OUTPUT.h [DESCRIPTION...]
+//   packer [--depfile DEPFILE] --header OUTPUT.h [DESCRIPTION...]
+//
+// Besides the declarations, the header holds the constants that the
+// descriptions name (the offsets of their pieces, where the program places
+// an array in WorkBuffer), so the program never types them by hand.
 //
 // The arrays live in namespace `assets`, apart from the program's own
 // globals: a scene may keep a changing copy of an asset under the same name.
@@ -84,19 +88,32 @@ int Pack(const std::string& depfile, const std::string& description, const std::
     return 0;
 }
 
-int Header(const std::string& output, const std::vector<std::string>& descriptions) {
+// The constants of the offsets come from packing each description, so the
+// header depends on every file they name.
+int Header(const std::string& depfile, const std::string& output,
+           const std::vector<std::string>& descriptions) {
     std::string header = "// The built-in assets, declared by the asset packer; do not edit.\n"
                          "#pragma once\n\n#include <cstdint>\n\nnamespace assets {\n\n";
-    for (const std::string& description : descriptions)
-        header += Declaration(packer::ReadHeading(description));
+    std::string constants;
+    std::vector<std::string> inputs;
+    for (const std::string& description : descriptions) {
+        packer::PackedAsset asset = packer::PackDescription(description);
+        header += Declaration(asset.heading);
+        for (const packer::NamedOffset& o : asset.offsets)
+            constants += "constexpr uint32_t " + o.name + " = " + std::to_string(o.value) + ";\n";
+        inputs.push_back(description);
+        inputs.insert(inputs.end(), asset.inputs.begin(), asset.inputs.end());
+    }
+    if (!constants.empty()) header += "\n" + constants;
     header += "\n} // namespace assets\n";
     WriteIfChanged(output, header);
+    if (!depfile.empty()) WriteAtomically(depfile, DepfileRule(output, inputs));
     return 0;
 }
 
 int Usage() {
     std::cerr << "usage: packer [--depfile DEPFILE] DESCRIPTION OUTPUT.cpp\n"
-                 "       packer --header OUTPUT.h [DESCRIPTION...]\n";
+                 "       packer [--depfile DEPFILE] --header OUTPUT.h [DESCRIPTION...]\n";
     return 2;
 }
 
@@ -106,7 +123,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() >= 2 && args[0] == "--header")
-            return Header(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+            return Header("", args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+        if (args.size() >= 4 && args[0] == "--depfile" && args[2] == "--header")
+            return Header(args[1], args[3], std::vector<std::string>(args.begin() + 4, args.end()));
         if (args.size() == 4 && args[0] == "--depfile") return Pack(args[1], args[2], args[3]);
         if (args.size() == 2 && !args[0].starts_with("--")) return Pack("", args[0], args[1]);
         return Usage();

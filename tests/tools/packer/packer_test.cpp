@@ -183,7 +183,7 @@ TEST_F(PackerTest, PictureIsPaddedIntoWhatTheOtherPiecesLeave) {
 TEST_F(PackerTest, DepfileNamesEveryInputAndHeaderDeclaresEveryArray) {
     Text("n.txt", "1 2\n");
     Text("m.txt", "3\n");
-    Text("T.asset", "name T\nsize 3\ntable n.txt\ntable m.txt\n");
+    Text("T.asset", "name T\nsize 3\nworkbuffer 65533\ntable n.txt\noffset TSecond\ntable m.txt\n");
     Text("U.asset", "name U\nsize 1\ntable m.txt\n");
     Outcome run =
         Exec("--depfile '" + Path("T.d") + "' '" + Path("T.asset") + "' '" + Path("T.cpp") + "'");
@@ -193,8 +193,8 @@ TEST_F(PackerTest, DepfileNamesEveryInputAndHeaderDeclaresEveryArray) {
     EXPECT_EQ(depfile,
               Path("T.cpp") + ": \\\n  " + Path("n.txt") + " \\\n  " + Path("m.txt") + "\n");
 
-    run = Exec("--header '" + Path("assets.h") + "' '" + Path("T.asset") + "' '" + Path("U.asset") +
-               "'");
+    run = Exec("--depfile '" + Path("assets.d") + "' --header '" + Path("assets.h") + "' '" +
+               Path("T.asset") + "' '" + Path("U.asset") + "'");
     ASSERT_EQ(run.status, 0) << run.messages;
     std::ifstream header(Path("assets.h"));
     std::string text((std::istreambuf_iterator<char>(header)), {});
@@ -202,6 +202,15 @@ TEST_F(PackerTest, DepfileNamesEveryInputAndHeaderDeclaresEveryArray) {
     EXPECT_NE(text.find("extern const uint8_t T[3];\nextern const uint8_t U[1];\n"),
               std::string::npos)
         << text;
+    // The named offsets: where the array goes in WorkBuffer, where a piece begins.
+    EXPECT_NE(text.find("constexpr uint32_t TInWorkBuffer = 65533;\n"
+                        "constexpr uint32_t TSecond = 2;\n"),
+              std::string::npos)
+        << text;
+    std::ifstream headerDeps(Path("assets.d"));
+    std::string deps((std::istreambuf_iterator<char>(headerDeps)), {});
+    for (const char* input : {"T.asset", "n.txt", "m.txt", "U.asset"})
+        EXPECT_NE(deps.find(Path(input)), std::string::npos) << deps;
 }
 
 // Each faulty description stops with the file and line of the fault and
@@ -256,6 +265,13 @@ TEST_F(PackerTest, FaultsNameFileAndLineAndLeaveNoOutput) {
         {"size 4\nname X\ntable four.txt\n", "X.asset:3: 'name' belongs in the first two lines"},
         {"table four.txt\nsize 4\n", "X.asset:2: expected 'size N'"},
         {"size 0x10\n", "X.asset:2: size: '0x10' is not a number"},
+        {"size 4\noffset 4th\ntable four.txt\n", "X.asset:3: '4th' is not a C++ name"},
+        {"size 4\noffset A\ntable four.txt\noffset A\n", "X.asset:5: 'A' is named twice"},
+        {"size 30000\npicture noisy.png\noffset After\n",
+         "X.asset:4: an offset cannot follow the picture"},
+        {"size 4\nworkbuffer 65533\ntable four.txt\n",
+         "X.asset:3: workbuffer: '65533' is not a number from 0 to 65532"},
+        {"size 4\nworkbuffer\ntable four.txt\n", "X.asset:3: expected 'workbuffer OFFSET'"},
     };
     for (const Case& c : cases) {
         Text("X.asset", std::string("name X\n") + c.description);
