@@ -42,7 +42,7 @@ double RunWhole(int frames, const std::string& wavPath, std::vector<Write>& writ
     end = machine.now();
     machine.opl().renderUntil(end);
     sound.finish(end);
-    wav.close();
+    wav.commit();
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 

@@ -3,9 +3,6 @@
 #include <zlib.h>
 
 #include <cinttypes>
-#include <stdexcept>
-
-#include "error.h"
 
 namespace host {
 
@@ -33,25 +30,10 @@ std::string FrameLogLine(const pc::Machine& machine, int64_t frame, const std::s
     return line;
 }
 
-FrameLog::FrameLog(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
-    if (!file_) throw Error(OutputExitCode, "cannot write the frame log " + path);
-}
-
-FrameLog::~FrameLog() {
-    if (file_) std::fclose(file_);
-}
-
-void FrameLog::write(const pc::Machine& machine, int64_t frame, const std::string& marker) {
+bool FrameLog::write(const pc::Machine& machine, int64_t frame, const std::string& marker) {
     std::string line = FrameLogLine(machine, frame, marker);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-}
-
-void FrameLog::close() {
-    bool failed = std::ferror(file_) != 0;
-    failed = std::fclose(file_) != 0 || failed;
-    file_ = nullptr;
-    if (failed) throw Error(OutputExitCode, "writing the frame log " + path_ + " failed");
+    return file_.write(line.data(), line.size());
 }
 
 } // namespace host

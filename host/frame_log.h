@@ -4,29 +4,26 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "error.h"
+#include "output_file.h"
 #include "pc/machine.h"
 
 namespace host {
 
 class FrameLog {
   public:
-    // Opens the file; throws Error when it cannot be written.
-    explicit FrameLog(const std::string& path);
-    ~FrameLog();
-    FrameLog(const FrameLog&) = delete;
-    FrameLog& operator=(const FrameLog&) = delete;
+    static constexpr OutputFile::Kind Kind = {"--frame-log", "the frame log", false};
 
-    void write(const pc::Machine& machine, int64_t frame, const std::string& marker);
-    // Flushes and closes; throws when the data did not all reach the file.
-    void close();
+    // Opens the file; throws Error (exit 2) when it cannot be written.
+    explicit FrameLog(const std::string& path) : file_(Kind, path) {}
+
+    // Appends the frame's line; false once writing has failed.
+    bool write(const pc::Machine& machine, int64_t frame, const std::string& marker);
+    OutputFile& file() { return file_; }
 
   private:
-    std::string path_;
-    FILE* file_;
+    OutputFile file_;
 };
 
 // The line for one frame, without its line end.

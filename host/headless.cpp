@@ -4,11 +4,11 @@
 
 namespace host {
 
-HeadlessFrontEnd::HeadlessFrontEnd(pc::Machine& machine) : input_(machine) {
+HeadlessFrontEnd::HeadlessFrontEnd(pc::Machine& machine, FILE* console) : input_(machine) {
     machine.console().setInput(&input_);
-    machine.console().setEcho([](std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+    machine.console().setEcho([console](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), console);
+        std::fflush(console);
     });
 }
 

@@ -3,6 +3,7 @@
 // standard input.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "session.h"
@@ -12,7 +13,9 @@ namespace host {
 
 class HeadlessFrontEnd : public FrontEnd {
   public:
-    explicit HeadlessFrontEnd(pc::Machine& machine);
+    // The console's lines go to `console` (standard output, or standard
+    // error where standard output carries an output file).
+    explicit HeadlessFrontEnd(pc::Machine& machine, FILE* console = stdout);
     void present(pc::Machine&, int64_t) override {}
 
   private:

@@ -96,6 +96,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             for (const ValueOption& option : ValueOptions)
                 if (arg.name == option.name) {
                     options.*option.field = value();
+                    // An empty name would read as the option not given.
+                    if ((options.*option.field).empty())
+                        throw Error{UsageExitCode, arg.name + " needs a value, not an empty one"};
                     known = true;
                 }
             if (!known)
@@ -147,7 +150,8 @@ std::string HelpText() {
            "                      a key in the scroller\n"
            "  --frame-log FILE    one line per shown frame: number, virtual time in us,\n"
            "                      mode, scene, CRC-32 of screen and palette (text: of the\n"
-           "                      character buffer, and CRTC register 9)\n"
+           "                      character buffer, and CRTC register 9); - for standard\n"
+           "                      output (the prompt then goes to standard error)\n"
            "  --png DIR           write the frames chosen by --png-frames as indexed PNGs,\n"
            "                      DIR/frame-NNNNNN.png\n"
            "  --png-frames LIST   frame numbers and ranges a-b, comma-separated, or all\n"
@@ -170,6 +174,8 @@ std::string HelpText() {
            "  --no-sound          play in the window without opening a sound device\n"
            "  -h, --help          this text\n"
            "  --version           the program's version\n"
+           "Output files appear only when whole (written beside their name, then\n"
+           "renamed); an output that fails ends the run, and the others are finished.\n"
            "\n"
            "Keys in the window: Ctrl+F5 or F12 writes the frame shown as an indexed PNG\n"
            "in the current folder (named by date, time and frame number) and prints its\n"

@@ -1,9 +1,12 @@
 #include "png_frames.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "error.h"
@@ -121,10 +124,20 @@ void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t 
     for (int y = 0; y < picture.height; ++y)
         picture.rows.push_back(pixels + size_t(y) * size_t(picture.width));
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw Error(OutputExitCode, "cannot write " + path);
+    if (!file) throw Error(OutputExitCode, "cannot write " + path + ": " + std::strerror(errno));
+    errno = 0;
     bool written = WritePng(file, picture);
-    written = std::fclose(file) == 0 && written;
-    if (!written) throw Error(OutputExitCode, "writing " + path + " failed");
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        // A picture cut short is no picture.
+        unlink(path.c_str());
+        throw Error(OutputExitCode, "writing " + path +
+                                 " failed: " + std::strerror(error ? error : EIO));
+    }
 }
 
 } // namespace host

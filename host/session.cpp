@@ -1,6 +1,10 @@
 #include "session.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +21,44 @@
 
 namespace host {
 
+namespace {
+
+void CheckPngFolder(const std::string& dir) {
+    struct stat info {};
+    if (stat(dir.c_str(), &info) != 0)
+        throw Error(UsageExitCode, "--png " + dir + ": the folder cannot be used (" + std::strerror(errno) +
+                         ")");
+    if (!S_ISDIR(info.st_mode)) throw Error(UsageExitCode, "--png " + dir + " is a file, not a folder");
+    if (access(dir.c_str(), W_OK | X_OK) != 0)
+        throw Error(UsageExitCode, "--png " + dir + ": the folder cannot be written (" +
+                         std::strerror(errno) + ")");
+}
+
+// Every file output, checked before any is opened: each can be written,
+// and no two write the same file.
+void CheckOutputs(const Options& options) {
+    const std::pair<const std::string*, OutputFile::Kind> files[] = {
+        {&options.frameLog, FrameLog::Kind},
+        {&options.wav, WavFile::Kind},
+        {&options.vgm, VgmFile::Kind},
+        {&options.video, OutputFile::Kind{"--video", "the video", true}},
+    };
+    std::vector<std::pair<std::string, const char*>> seen;
+    for (const auto& [path, kind] : files) {
+        if (path->empty()) continue;
+        if (kind.option != std::string("--video")) OutputFile::Check(kind, *path);
+        std::string identity = OutputFile::Identity(*path);
+        for (const auto& [other, option] : seen)
+            if (!identity.empty() && identity == other)
+                throw Error(UsageExitCode, std::string(option) + " and " + kind.option +
+                                 " name the same file " + *path);
+        seen.emplace_back(identity, kind.option);
+    }
+    if (!options.pngDir.empty()) CheckPngFolder(options.pngDir);
+}
+
+} // namespace
+
 Session::Session(const Options& options) {
     // Headless, nobody is there to end the scroller: Esc is pressed once its
     // message has scrolled past, unless the script presses keys there.
@@ -25,21 +67,13 @@ Session::Session(const Options& options) {
     std::optional<ScriptedKey> standIn;
     if (options.headless) standIn = ParseKeyScript(HeadlessKeyScript())[0];
     if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
-    try {
-        if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);
-        if (!options.wav.empty())
-            wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);
-        if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
-    } catch (const Error& e) {
-        throw Error{UsageExitCode, e.what()};
-    }
-    if (!options.pngDir.empty()) {
-        struct stat info {};
-        if (stat(options.pngDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            throw Error{UsageExitCode, "the PNG folder " + options.pngDir + " does not exist"};
-        pngFrames_.emplace(options.pngFrames);
-        pngDir_ = options.pngDir;
-    }
+    if (!options.pngDir.empty()) pngFrames_.emplace(options.pngFrames);
+    CheckOutputs(options);
+
+    if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);
+    if (!options.wav.empty()) wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);
+    if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
+    pngDir_ = options.pngDir;
     if (!options.video.empty()) {
         video_ = std::make_unique<VideoFile>(options.video);
         progress_ = std::make_unique<ProgressLine>();
@@ -53,29 +87,59 @@ void Session::attach(pc::Machine& machine, FrontEnd& frontEnd) {
         chip.setWriteSink(
             [this](pc::Time time, uint8_t reg, uint8_t value) { vgm_->write(time, reg, value); });
     if (!wav_ && !video_ && !frontEnd.playsSound()) return;
-    sound_ = std::make_unique<SoundPath>([this](const int16_t* samples, size_t count) {
-        if (wav_) wav_->write(samples, count);
-        if (video_) video_->addSound(samples, count);
+    sound_ = std::make_unique<SoundPath>([this, &machine](const int16_t* samples, size_t count) {
+        if (wav_ && !wav_->write(samples, count)) {
+            lose(machine, wav_->file().failure());
+            wav_.reset();
+        }
+        try {
+            if (video_) video_->addSound(samples, count);
+        } catch (const std::runtime_error& e) {
+            lose(machine, e);
+            video_.reset();
+        }
         if (frontEnd_->playsSound()) frontEnd_->play(samples, count);
     });
     chip.setSampleSink(
         [this](const int16_t* samples, size_t count) { sound_->feed(samples, count); });
 }
 
+void Session::lose(pc::Machine& machine, const std::string& failure) {
+    failures_.push_back(failure);
+    machine.requestBreak();
+}
+
 void Session::onRetrace(pc::Machine& machine, int64_t frame) {
     if (keys_)
         for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
-    if (frameLog_) frameLog_->write(machine, frame, marker_);
-    if (pngFrames_ && pngFrames_->contains(frame))
-        WriteFramePng(FramePngPath(pngDir_, frame), machine, frame);
+    if (frameLog_ && !frameLog_->write(machine, frame, marker_)) {
+        lose(machine, frameLog_->file().failure());
+        frameLog_.reset();
+    }
+    try {
+        if (pngFrames_ && pngFrames_->contains(frame))
+            WriteFramePng(FramePngPath(pngDir_, frame), machine, frame);
+    } catch (const std::runtime_error& e) {
+        lose(machine, e);
+        pngFrames_.reset();
+    }
     if (video_) {
         // The sound up to this frame goes in with it, so the two streams
-        // reach ffmpeg side by side.
+        // reach ffmpeg side by side (a failure on the way drops the video).
         machine.opl().renderUntil(machine.now());
-        video_->addFrame(machine, frame);
-        progress_->onFrame(frame);
+        try {
+            if (video_) video_->addFrame(machine, frame);
+            if (video_) progress_->onFrame(frame);
+        } catch (const std::runtime_error& e) {
+            lose(machine, e);
+            video_.reset();
+        }
     }
-    frontEnd_->present(machine, frame);
+    try {
+        frontEnd_->present(machine, frame);
+    } catch (const std::runtime_error& e) {
+        lose(machine, e);
+    }
 }
 
 void Session::onMarker(pc::Machine& machine, std::string_view name) {
@@ -89,25 +153,35 @@ void Session::onMarker(pc::Machine& machine, std::string_view name) {
 }
 
 void Session::finish(pc::Machine& machine) {
-    std::string failures;
-    auto close = [&](auto&& closeOutput) {
+    std::vector<std::string> failures = failures_;
+    auto commit = [&](auto&& commitOutput) {
         try {
-            closeOutput();
-        } catch (const Error& e) {
-            failures += (failures.empty() ? "" : "; ") + std::string(e.what());
+            commitOutput();
+        } catch (const std::runtime_error& e) {
+            failures.push_back(e.what());
         }
     };
     machine.opl().renderUntil(machine.now());
     if (sound_) sound_->finish(machine.now());
-    if (wav_) close([&] { wav_->close(); });
-    if (vgm_) close([&] { vgm_->close(machine.now()); });
-    if (video_) {
-        progress_->end();
-        close([&] { video_->finish(); });
-    }
+    if (wav_) commit([&] { wav_->commit(); });
+    if (vgm_) commit([&] { vgm_->commit(machine.now()); });
+    if (progress_) progress_->end();
+    if (video_) commit([&] { video_->finish(); });
     frontEnd_->finish(machine);
-    if (frameLog_) close([&] { frameLog_->close(); });
-    if (!failures.empty()) throw Error(OutputExitCode, failures);
+    if (frameLog_) commit([&] { frameLog_->file().commit(); });
+    if (failures.empty()) return;
+    std::string message;
+    for (const std::string& failure : failures) message += (message.empty() ? "" : "; ") + failure;
+    throw Error(OutputExitCode, message);
+}
+
+void Session::abandon(pc::Machine& machine) {
+    wav_.reset();
+    vgm_.reset();
+    video_.reset();
+    if (progress_) progress_->end();
+    frontEnd_->finish(machine);
+    frameLog_.reset();
 }
 
 namespace {
@@ -127,8 +201,11 @@ int Run(const Options& options) {
     machine.setRandomSeed(options.seed);
     Session session(options);
     std::unique_ptr<FrontEnd> frontEnd;
+    // A frame log on standard output has it to itself; the prompt moves to
+    // standard error.
     if (options.headless)
-        frontEnd = std::make_unique<HeadlessFrontEnd>(machine);
+        frontEnd =
+            std::make_unique<HeadlessFrontEnd>(machine, options.frameLog == "-" ? stderr : stdout);
     else
         frontEnd = std::make_unique<WindowFrontEnd>(
             machine,
@@ -157,6 +234,10 @@ int Run(const Options& options) {
     if (exitCode == pc::InputErrorExitCode)
         std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
     if (exitCode != pc::UserBreakExitCode) machine.showFinalFrame();
+    if (exitCode == pc::InputErrorExitCode) {
+        session.abandon(machine);
+        return exitCode;
+    }
     session.finish(machine);
     if (machine.runLimitReached()) {
         std::fprintf(stderr,

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "error.h"
 #include "frame_log.h"
@@ -36,20 +38,35 @@ class FrontEnd {
     virtual void finish(pc::Machine&) {}
 };
 
+// The outputs are checked all together before any is opened, and each is
+// written beside its target and put in place only at the end, so a run
+// that does not start (exit 2) or ends at the prompt (106) leaves the files
+// that were there untouched. An output that fails during the show ends the
+// run as a break does (the program's break handler silences the chip), and
+// every other output is still finished whole.
 class Session : public pc::MachineObserver {
   public:
-    // Opens the outputs that the options ask for; throws Error.
+    // Checks, then opens the outputs that the options ask for; throws
+    // Error (exit 2).
     explicit Session(const Options& options);
     // Connects the front end, and the chip to the sound outputs.
     void attach(pc::Machine& machine, FrontEnd& frontEnd);
 
     void onRetrace(pc::Machine& machine, int64_t frame) override;
     void onMarker(pc::Machine& machine, std::string_view name) override;
-    // Closes the outputs; throws Error when one is incomplete.
+    // Puts the outputs in place; throws Error (exit 1) naming each
+    // output that failed, during the run or now.
     void finish(pc::Machine& machine);
+    // Drops the outputs: the run ended before the show (exit 106).
+    void abandon(pc::Machine& machine);
 
   private:
+    // An output failed: it is dropped, and the run is broken off.
+    void lose(pc::Machine& machine, const std::string& failure);
+    void lose(pc::Machine& machine, const std::runtime_error& e) { lose(machine, e.what()); }
+
     FrontEnd* frontEnd_ = nullptr;
+    std::vector<std::string> failures_;
     std::optional<KeyScheduler> keys_;
     std::unique_ptr<FrameLog> frameLog_;
     std::optional<FrameSelection> pngFrames_;

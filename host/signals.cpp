@@ -22,11 +22,19 @@ BreakSignals::BreakSignals(pc::Machine& machine) {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, &oldInt_);
     sigaction(SIGTERM, &action, &oldTerm_);
+    // A reader that goes away (a frame log piped into head) is a failed
+    // write of that output, which ends the run cleanly, not a signal that
+    // kills the program before it has finished its other files.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &oldPipe_);
 }
 
 BreakSignals::~BreakSignals() {
     sigaction(SIGINT, &oldInt_, nullptr);
     sigaction(SIGTERM, &oldTerm_, nullptr);
+    sigaction(SIGPIPE, &oldPipe_, nullptr);
     breakTarget = nullptr;
 }
 

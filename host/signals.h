@@ -1,4 +1,5 @@
-// Ctrl+C and SIGTERM as user breaks of the emulated PC, while a run lasts.
+// Ctrl+C and SIGTERM as user breaks of the emulated PC, while a run lasts;
+// SIGPIPE ignored, so that a closed pipe is a failed write.
 #pragma once
 
 #include <csignal>
@@ -16,7 +17,7 @@ class BreakSignals {
 
   private:
     struct sigaction oldInt_ {
-    }, oldTerm_{};
+    }, oldTerm_{}, oldPipe_{};
 };
 
 } // namespace host

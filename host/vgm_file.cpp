@@ -1,11 +1,7 @@
 #include "vgm_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
-
-#include "error.h"
 
 namespace host {
 
@@ -56,16 +52,6 @@ std::vector<uint8_t> Gd3Tag() {
 
 } // namespace
 
-VgmFile::VgmFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-    if (!file_)
-        throw Error(OutputExitCode,
-                    "cannot write the VGM file " + path + ": " + std::strerror(errno));
-}
-
-VgmFile::~VgmFile() {
-    if (file_) std::fclose(file_);
-}
-
 // Waits from the samples already waited to the sample that has begun at t,
 // in the shortest commands.
 void VgmFile::waitUntil(pc::Time t) {
@@ -89,7 +75,7 @@ void VgmFile::write(pc::Time time, uint8_t reg, uint8_t value) {
     data_.insert(data_.end(), {WriteYm3812, reg, value});
 }
 
-void VgmFile::close(pc::Time end) {
+void VgmFile::commit(pc::Time end) {
     waitUntil(end);
     data_.push_back(EndOfData);
     std::vector<uint8_t> tag = Gd3Tag();
@@ -99,8 +85,8 @@ void VgmFile::close(pc::Time end) {
     size_t gd3At = HeaderBytes + data_.size();
     size_t total = gd3At + tag.size();
     // The end-of-file offset (which counts from its own field) goes in only
-    // after everything else has reached the file: a file cut short by a
-    // full disk never claims its length.
+    // after everything else has been written: a device target cut short
+    // never claims its length.
     Put32(file, 0x04, 0);
     Put32(file, 0x08, Version);
     Put32(file, 0x14, uint32_t(gd3At - 0x14));
@@ -109,23 +95,11 @@ void VgmFile::close(pc::Time end) {
     Put32(file, 0x50, Ym3812Clock);
     file.insert(file.end(), data_.begin(), data_.end());
     file.insert(file.end(), tag.begin(), tag.end());
-
-    bool written =
-        std::fwrite(file.data(), 1, file.size(), file_) == file.size() && std::fflush(file_) == 0;
-    if (written) {
-        Put32(file, 0x04, uint32_t(total - 0x04));
-        written =
-            std::fseek(file_, 0x04, SEEK_SET) == 0 && std::fwrite(&file[0x04], 1, 4, file_) == 4;
-    }
-    int error = errno;
-    if (std::fclose(file_) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    file_ = nullptr;
-    if (!written)
-        throw Error(OutputExitCode,
-                    "writing the VGM file " + path_ + " failed: " + std::strerror(error));
+    file_.write(file.data(), file.size());
+    uint8_t length[4];
+    for (int i = 0; i < 4; ++i) length[i] = uint8_t(uint32_t(total - 0x04) >> (8 * i));
+    file_.writeAt(0x04, length, 4);
+    file_.commit();
 }
 
 } // namespace host

@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "error.h"
+#include "output_file.h"
 #include "pc/clock.h"
 
 namespace host {
@@ -24,22 +23,22 @@ class VgmFile {
     static constexpr const char* TrackName =
         "Frostnight: Song A (Deck the Halls, Jingle Bells) and Song B (Greensleeves)";
 
-    // Opens the file; throws Error when it cannot be written.
-    explicit VgmFile(const std::string& path);
-    ~VgmFile();
-    VgmFile(const VgmFile&) = delete;
-    VgmFile& operator=(const VgmFile&) = delete;
+    static constexpr OutputFile::Kind Kind = {"--vgm", "the VGM file", true};
+
+    // Opens the file; throws Error (exit 2) when it cannot be written.
+    explicit VgmFile(const std::string& path) : file_(Kind, path) {}
 
     void write(pc::Time time, uint8_t reg, uint8_t value);
     // Waits up to the end of the run, ends the data, adds the GD3 tag,
-    // writes the whole file and closes it; throws when that fails.
-    void close(pc::Time end);
+    // writes the whole file and puts it in place; throws
+    // Error (exit 1) when that fails.
+    void commit(pc::Time end);
+    OutputFile& file() { return file_; }
 
   private:
     void waitUntil(pc::Time t);
 
-    std::string path_;
-    FILE* file_;
+    OutputFile file_;
     std::vector<uint8_t> data_; // the commands
     int64_t samples_ = 0;       // samples waited so far
 };

@@ -4,9 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
-
-#include "error.h"
 
 namespace host {
 
@@ -46,57 +43,29 @@ std::array<uint8_t, HeaderBytes> Header(int rate, uint32_t dataBytes) {
 
 } // namespace
 
-WavFile::WavFile(const std::string& path, int rate)
-    : path_(path), file_(std::fopen(path.c_str(), "wb")), rate_(rate) {
-    if (!file_)
-        throw Error(OutputExitCode,
-                    "cannot write the WAV file " + path + ": " + std::strerror(errno));
-    // Sizes of 0 until the end: an unfinished file claims no sound.
+WavFile::WavFile(const std::string& path, int rate) : file_(Kind, path), rate_(rate) {
     auto header = Header(rate_, 0);
-    if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) fail(errno);
+    file_.write(header.data(), header.size());
 }
 
-WavFile::~WavFile() {
-    if (file_) std::fclose(file_);
-}
-
-void WavFile::write(const int16_t* samples, size_t count) {
-    if (failed_) return;
+bool WavFile::write(const int16_t* samples, size_t count) {
+    if (dataBytes_ + 2 * count > UINT32_MAX - (HeaderBytes - 8)) file_.fail(EFBIG);
     uint8_t bytes[2 * 4096];
-    while (count > 0) {
+    while (count > 0 && !file_.failed()) {
         size_t n = std::min(count, sizeof bytes / 2);
         for (size_t i = 0; i < n; ++i) Put16(&bytes[2 * i], uint16_t(samples[i]));
-        if (std::fwrite(bytes, 2, n, file_) != n) {
-            fail(errno);
-            return;
-        }
+        file_.write(bytes, 2 * n);
         dataBytes_ += 2 * n;
         samples += n;
         count -= n;
     }
+    return !file_.failed();
 }
 
-void WavFile::fail(int error) {
-    if (failed_) return;
-    failed_ = true;
-    error_ = error;
-}
-
-void WavFile::close() {
-    // The RIFF sizes have 32 bits: a run of more than six hours does not fit.
-    if (dataBytes_ > UINT32_MAX - (HeaderBytes - 8)) fail(EFBIG);
-    if (!failed_ && std::fflush(file_) != 0) fail(errno);
-    if (!failed_) {
-        auto header = Header(rate_, uint32_t(dataBytes_));
-        if (std::fseek(file_, 0, SEEK_SET) != 0 ||
-            std::fwrite(header.data(), 1, header.size(), file_) != header.size())
-            fail(errno);
-    }
-    if (std::fclose(file_) != 0) fail(errno);
-    file_ = nullptr;
-    if (failed_)
-        throw Error(OutputExitCode,
-                    "writing the WAV file " + path_ + " failed: " + std::strerror(error_));
+void WavFile::commit() {
+    auto header = Header(rate_, uint32_t(dataBytes_));
+    file_.writeAt(0, header.data(), header.size());
+    file_.commit();
 }
 
 } // namespace host

@@ -2,11 +2,10 @@
 # input closed or ended at the prompt, outputs that cannot be written, a
 # device that is always full, and (where a small tmpfs can be mounted) a
 # disk that fills up during the run. Each gives a clear message and a
-# non-zero exit, and no file claims to be complete when it is not.
+# non-zero exit, and no file is left half written.
 source "$(dirname "$0")/../support/prelude.sh"
 disk=$work/disk
 cleanup_more() { mountpoint -q "$disk" 2>/dev/null && umount "$disk"; }
-u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
 # No display in window mode: neither X nor Wayland, no SDL driver chosen.
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" < /dev/null 2>&1 > /dev/null)
@@ -53,17 +52,16 @@ if mount -t tmpfs -o size=256k frostnight-faults "$disk" 2> /dev/null; then
         grep -q "$disk/$file failed: No space left on device\|$disk/$file failed" <<< "$message" ||
             fail "$file on a full disk: $message"
     done
-    # The WAV file was cut at the disk's size and claims no sound; the VGM
-    # file claims no length.
-    rm -f "$disk"/*
-    printf '3\n' | "$program" --headless --seed 1 --wav "$disk/show.wav" > /dev/null 2>&1
-    [ "$(stat -c %s "$disk/show.wav")" -gt 44 ] || fail "nothing of the WAV file was written"
-    [ "$(u32 "$disk/show.wav" 40)" -eq 0 ] || fail "a cut WAV file claims its samples"
-    [ "$(u32 "$disk/show.wav" 4)" -eq 36 ] || fail "a cut WAV file claims its RIFF size"
-    rm -f "$disk"/*
-    printf '3\n' | "$program" --headless --seed 1 --vgm "$disk/show.vgm" > /dev/null 2>&1
-    [ "$(stat -c %s "$disk/show.vgm")" -gt 8 ] || fail "nothing of the VGM file was written"
-    [ "$(u32 "$disk/show.vgm" 4)" -eq 0 ] || fail "a cut VGM file claims its length"
+    # A file that did not fit is not left behind, neither under its name
+    # nor as a hidden temporary file, and a file of that name from before
+    # is kept as it was.
+    for option in --wav --vgm --frame-log; do
+        rm -rf "$disk"/* "$disk"/.[!.]*
+        echo before > "$disk/out"
+        printf '3\n' | "$program" --headless --seed 1 $option "$disk/out" > /dev/null 2>&1
+        [ "$(cat "$disk/out")" = before ] || fail "$option on a full disk replaced the file"
+        [ "$(ls -A "$disk")" = out ] || fail "$option on a full disk left $(ls -A "$disk")"
+    done
     umount "$disk"
 else
     echo "no tmpfs could be mounted (not root?): the full-disk cases are left out"

@@ -33,8 +33,9 @@ done
 # A script that presses a key in the scroller takes it over: the run waits
 # there, and SIGINT ends it at whatever moment it comes.
 for delay in 0.1 0.9 2.1; do
-    printf '3\n' | "$program" --headless --seed 1 --keys 'x@scroller+1s' \
-        --frame-log "$work/wait.log" > /dev/null &
+    printf '3
+' | "$program" --headless --seed 1 --keys 'x@scroller+1s' --frame-log - \
+        > "$work/wait.log" 2> /dev/null &
     pid=$!
     # The scroller comes about 0.2 s into the run on an idle machine; on a
     # busy one later, so the delay counts from the scroller's first frame.

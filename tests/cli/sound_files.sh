@@ -18,11 +18,13 @@ message=$(printf '3\n' | "$program" --headless --seed 1 --wav /dev/full 2>&1 > /
 code=$?
 [ $code -ne 0 ] || fail "--wav /dev/full: exit code 0"
 [[ "$message" == *"WAV"* ]] || fail "--wav /dev/full: message \"$message\""
-# A file size limit cuts the file short: its header still claims no sound.
-(trap '' XFSZ; ulimit -f 64; printf '3\n' | "$program" --headless --seed 1 --wav "$work/cut.wav" > /dev/null 2>&1)
+# A file size limit cuts the file short: the run ends with the reason,
+# and nothing of the cut file is left.
+message=$(trap '' XFSZ; ulimit -f 64; printf '3\n' | "$program" --headless --seed 1 --wav "$work/cut.wav" 2>&1 > /dev/null)
 code=$?
-[ $code -ne 0 ] || fail "a WAV file cut short: exit code 0"
-[ "$(u32 "$work/cut.wav" 40)" = 0 ] || fail "a WAV file cut short claims $(u32 "$work/cut.wav" 40) bytes"
+[ $code -eq 1 ] || fail "a WAV file cut short: exit code $code"
+[[ "$message" == *"cut.wav failed: File too large"* ]] || fail "a WAV file cut short: \"$message\""
+[ -z "$(ls -A "$work" | grep cut.wav)" ] || fail "a WAV file cut short was left: $(ls -A "$work")"
 
 printf '3\n' | "$program" --headless --seed 1 --wav "$work/a.wav" --vgm "$work/a.vgm" > /dev/null
 [ $? -eq 0 ] || fail "a run with --wav and --vgm"

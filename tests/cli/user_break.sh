@@ -83,8 +83,8 @@ check_files term
 ensure_display
 export SDL_AUDIODRIVER=dummy
 for how in term close; do
-    "$program" --seed 1 --keys '3@1,enter@2' --frame-log "$work/$how.log" --wav "$work/$how.wav" \
-        --vgm "$work/$how.vgm" > /dev/null 2>&1 &
+    "$program" --seed 1 --keys '3@1,enter@2' --frame-log - --wav "$work/$how.wav" \
+        --vgm "$work/$how.vgm" > "$work/$how.log" 2> /dev/null &
     pid=$!
     wait_for "$work/$how.log" " snowfall " || fail "$how: the snowfall never began"
     sleep 0.5

@@ -122,8 +122,8 @@ codecs=$(ffprobe -v error -show_entries stream=codec_name,pix_fmt -of csv=p=0 "$
 [ "$codecs" = "h264,yuv420p aac " ] || fail ".mp4 codecs: $codecs"
 
 # A user break half-way ends the file cleanly, with the frames made so far.
-printf '3\n' | "$program" --headless --seed 1 --frame-log "$work/break.log" --video "$work/break.mp4" \
-    > /dev/null 2>&1 &
+printf '3\n' | "$program" --headless --seed 1 --frame-log - --video "$work/break.mp4" \
+    > "$work/break.log" 2> /dev/null &
 pid=$!
 for _ in $(seq 300); do
     [ -f "$work/break.log" ] && [ "$(wc -l < "$work/break.log")" -gt 3000 ] && break

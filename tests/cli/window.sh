@@ -17,7 +17,7 @@ wait_for_window() {
 
 # Typing the answer into the window starts the show: the text screen
 # collapses and mode 13h follows. Closing the window then ends it.
-"$program" --frame-log "$work/typed.log" > /dev/null 2>&1 &
+"$program" --frame-log - > "$work/typed.log" 2> /dev/null &
 pid=$!
 id=$(wait_for_window) || fail "no window appeared"
 sleep 0.5

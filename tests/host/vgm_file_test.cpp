@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "host/session.h"
 #include "host/vgm_file.h"
 #include "sound_files.h"
 
@@ -25,7 +26,7 @@ class VgmFileTest : public ::testing::Test {
     Vgm Write(const std::vector<std::tuple<pc::Time, uint8_t, uint8_t>>& writes, pc::Time end) {
         host::VgmFile file(path);
         for (auto [time, reg, value] : writes) file.write(time, reg, value);
-        file.close(end);
+        file.commit(end);
         return ReadVgm(path);
     }
 };
