@@ -49,22 +49,23 @@ void OutputFile::Check(const Kind& kind, const std::string& path) {
     std::string name = std::string(kind.option) + " " + path;
     if (IsStandardOutput(path)) {
         if (kind.seeks)
-            throw Error(UsageExitCode, std::string(kind.option) + " cannot go to standard output: " +
-                             kind.what + " is completed at the end, which needs a file");
+            throw Error(UsageExitCode, std::string(kind.option) +
+                                           " cannot go to standard output: " + kind.what +
+                                           " is completed at the end, which needs a file");
         return;
     }
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) throw Error(UsageExitCode, name + " is a folder");
         if (access(path.c_str(), W_OK) != 0)
-            throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path + ": " +
-                             Reason(errno));
+            throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
+                                           ": " + Reason(errno));
         if (S_ISREG(info.st_mode)) {
             auto [dir, file] = Split(ResolvedTarget(path));
             if (access(dir.c_str(), W_OK | X_OK) != 0)
                 throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
-                                 ": the folder " + dir + " cannot be written (" + Reason(errno) +
-                                 ")");
+                                               ": the folder " + dir + " cannot be written (" +
+                                               Reason(errno) + ")");
             return;
         }
         if (!kind.seeks) return;
@@ -76,20 +77,22 @@ void OutputFile::Check(const Kind& kind, const std::string& path) {
         bool seekable = fd >= 0 && lseek(fd, 0, SEEK_SET) == 0;
         if (fd >= 0) ::close(fd);
         if (!seekable)
-            throw Error(UsageExitCode, name + " is not a file that can be written back to (a pipe or a " +
-                             "terminal): " + kind.what + " is completed at the end");
+            throw Error(UsageExitCode,
+                        name + " is not a file that can be written back to (a pipe or a " +
+                            "terminal): " + kind.what + " is completed at the end");
         return;
     }
     if (errno != ENOENT)
-        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path + ": " +
-                         Reason(errno));
+        throw Error(UsageExitCode,
+                    "cannot write " + std::string(kind.what) + " " + path + ": " + Reason(errno));
     auto [dir, file] = Split(path);
     if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path + ": the folder " +
-                         dir + " does not exist");
+        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
+                                       ": the folder " + dir + " does not exist");
     if (access(dir.c_str(), W_OK | X_OK) != 0)
-        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path + ": the folder " +
-                         dir + " cannot be written (" + Reason(errno) + ")");
+        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
+                                       ": the folder " + dir + " cannot be written (" +
+                                       Reason(errno) + ")");
 }
 
 std::string OutputFile::Identity(const std::string& path) {
@@ -128,8 +131,8 @@ OutputFile::OutputFile(const Kind& kind, const std::string& path) : kind_(kind),
         }
     }
     if (fd_ < 0)
-        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path + ": " +
-                         Reason(errno));
+        throw Error(UsageExitCode,
+                    "cannot write " + std::string(kind.what) + " " + path + ": " + Reason(errno));
 }
 
 OutputFile::~OutputFile() {

@@ -135,8 +135,8 @@ void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t 
     if (!written) {
         // A picture cut short is no picture.
         unlink(path.c_str());
-        throw Error(OutputExitCode, "writing " + path +
-                                 " failed: " + std::strerror(error ? error : EIO));
+        throw Error(OutputExitCode,
+                    "writing " + path + " failed: " + std::strerror(error ? error : EIO));
     }
 }
 

@@ -26,12 +26,13 @@ namespace {
 void CheckPngFolder(const std::string& dir) {
     struct stat info {};
     if (stat(dir.c_str(), &info) != 0)
-        throw Error(UsageExitCode, "--png " + dir + ": the folder cannot be used (" + std::strerror(errno) +
-                         ")");
-    if (!S_ISDIR(info.st_mode)) throw Error(UsageExitCode, "--png " + dir + " is a file, not a folder");
+        throw Error(UsageExitCode,
+                    "--png " + dir + ": the folder cannot be used (" + std::strerror(errno) + ")");
+    if (!S_ISDIR(info.st_mode))
+        throw Error(UsageExitCode, "--png " + dir + " is a file, not a folder");
     if (access(dir.c_str(), W_OK | X_OK) != 0)
         throw Error(UsageExitCode, "--png " + dir + ": the folder cannot be written (" +
-                         std::strerror(errno) + ")");
+                                       std::strerror(errno) + ")");
 }
 
 // Every file output, checked before any is opened: each can be written,
@@ -51,7 +52,7 @@ void CheckOutputs(const Options& options) {
         for (const auto& [other, option] : seen)
             if (!identity.empty() && identity == other)
                 throw Error(UsageExitCode, std::string(option) + " and " + kind.option +
-                                 " name the same file " + *path);
+                                               " name the same file " + *path);
         seen.emplace_back(identity, kind.option);
     }
     if (!options.pngDir.empty()) CheckPngFolder(options.pngDir);
