@@ -1,6 +1,8 @@
 #include "output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,23 @@ std::string ResolvedTarget(const std::string& path) {
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved)) return resolved;
     return path;
+}
+
+// The temporary files of `file` in `dir` that a run killed before it could
+// clean up left behind (their process is gone), removed; those of a run
+// still going are left alone.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
+    std::string prefix = "." + file + ".frostnight-";
+    DIR* folder = opendir(dir.c_str());
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(folder), name.c_str(), 0);
+    }
+    closedir(folder);
 }
 
 } // namespace
@@ -116,6 +135,7 @@ OutputFile::OutputFile(const Kind& kind, const std::string& path) : kind_(kind),
     } else {
         target_ = ResolvedTarget(path);
         auto [dir, file] = Split(target_);
+        RemoveStaleTemporaries(dir, file);
         std::string pattern =
             dir + "/." + file + ".frostnight-" + std::to_string(getpid()) + "-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());

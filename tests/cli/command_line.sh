@@ -83,11 +83,15 @@ printf '3\n' | "$program" --headless --seed 1 --keys esc@nightfall+1s --frame-lo
 [ $? -eq 0 ] || fail "--frame-log -: exit code"
 awk 'NF != 6 || $1 != NR {exit 1}' "$work/out" || fail "--frame-log -: standard output is not just the log"
 grep -q 'Select detail level' "$work/err" || fail "--frame-log -: the prompt is not on standard error"
+# Temporary files of a run that was killed (its process is gone) are
+# removed by the next run into the folder; those of a live run are kept.
+touch "$old/.show.log.frostnight-999999999-AbCdEf" "$old/.show.log.frostnight-$$-AbCdEf"
 printf '3\n' | "$program" --headless --seed 1 --keys esc@nightfall+1s --frame-log "$old/show.log" \
     --vgm "$old/show.vgm" > /dev/null
 [ $? -eq 0 ] || fail "a run over the old files: exit code"
 [ "$(head -c 4 "$old/show.vgm")" = "Vgm " ] || fail "the VGM file was not replaced"
 cmp -s "$work/out" "$old/show.log" || fail "the frame log on standard output differs from the file"
-[ "$(ls -A "$old" | tr '\n' ' ')" = "show.log show.vgm show.wav " ] || fail "left $(ls -A "$old")"
+[ "$(LC_ALL=C ls -A "$old" | tr "\n" " ")" = ".show.log.frostnight-$$-AbCdEf show.log show.vgm show.wav " ] ||
+    fail "stale or live temporary files: $(ls -A "$old")"
 "$program" --help | grep -q -- '--keys' || fail "--help lists the options"
 echo "command line: all checks passed"
