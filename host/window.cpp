@@ -1,9 +1,11 @@
 #include "window.h"
 
+#include <SDL_syswm.h>
 #include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,30 @@
 namespace host {
 
 namespace {
+
+// Xlib ends the program at once (exit(1)) when its connection to the X
+// server breaks, which would leave every output unfinished. Instead the loss
+// is noted, Xlib leaves the dead display alone from then on, and the next
+// frame ends the run as any failure does.
+std::atomic<bool> displayLost{false};
+
+void OnDisplayLost(Display*, void*) {
+    displayLost = true;
+}
+
+// Xlib's own handler for a broken connection ends the program itself.
+int OnConnectionBroken(Display*) {
+    return 0;
+}
+
+void WatchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XSetIOErrorHandler(OnConnectionBroken);
+        XSetIOErrorExitHandler(info.info.x11.display, OnDisplayLost, nullptr);
+    }
+}
 
 constexpr double FrameSeconds = double(pc::FramePeriod) / double(pc::TimeUnitsPerSecond);
 // Assumed when the display does not tell its refresh rate.
@@ -127,6 +153,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     }
     SetIcon(window_);
     SDL_StartTextInput();
+    WatchDisplay(window_);
     // The prompt is answered by typing into the window, or from standard
     // input when a pipe or file is given (for scripted, comparable runs).
     if (StandardInputIsGiven())
@@ -142,6 +169,9 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    // Without its X server, tearing the window down would wait for a reply
+    // for ever; the program is ending, and the system takes all back.
+    if (displayLost) return;
     if (scaled_) SDL_DestroyTexture(scaled_);
     if (source_) SDL_DestroyTexture(source_);
     SDL_DestroyRenderer(renderer_);
@@ -151,6 +181,8 @@ WindowFrontEnd::~WindowFrontEnd() {
 
 void WindowFrontEnd::present(pc::Machine& machine, int64_t frame) {
     frame_ = frame;
+    if (displayLost)
+        throw Error(OutputExitCode, "the window's display went away (X connection lost)");
     handleEvents(machine);
     // A break ends the program at the machine's next step: nothing more is
     // shown or waited for.
