@@ -17,6 +17,7 @@
 #include <string>
 
 #include "description.h"
+#include "fuzz/scratch_folder.h"
 #include "indexed_png.h"
 #include "pack_error.h"
 
@@ -28,10 +29,9 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 // The folder with the files a description may name, made once.
 const std::filesystem::path& Folder() {
+    static const ScratchFolder scratch("description");
     static const std::filesystem::path folder = [] {
-        char name[] = "/tmp/frostnight-fuzz-description-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        std::filesystem::path dir(name);
+        const std::filesystem::path& dir = scratch.path;
         art::IndexedImage strip(8, 4);
         for (int i = 0; i < 32; ++i) strip.pixels[size_t(i)] = uint8_t(i % 5);
         for (int i = 0; i < 256; ++i) strip.palette[size_t(i)] = {uint8_t(i % 64), 0, 63};

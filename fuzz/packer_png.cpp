@@ -19,18 +19,15 @@
 #include <vector>
 
 #include "description.h"
+#include "fuzz/scratch_folder.h"
 #include "indexed_png.h"
 #include "picture_code.h"
 
 namespace {
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        char name[] = "/tmp/frostnight-fuzz-png-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        return std::filesystem::path(name);
-    }();
-    return folder;
+    static const ScratchFolder folder("png");
+    return folder.path;
 }
 
 void WriteFile(const std::filesystem::path& path, const void* data, size_t size) {
