@@ -29,13 +29,21 @@ constexpr int Mp4InputWidth = 640, Mp4InputHeight = 400;
 constexpr int MkvWidth = 320, MkvHeight = 200;
 
 // H.264 settings, measured on the show: the picture is flat colour with
-// hard edges, and at this quality it comes out at 58 dB PSNR against the
-// exact enlargement, about 2 Mbit/s. The fastest preset with CABAC (which
+// hard edges; at this quality every 100th frame comes out at 31 to 46 dB
+// PSNR (median 42) against the exact 5 x 6 enlargement of its PNG, decoded
+// by the tagged matrix, most of the loss being 4:2:0 chroma bleeding over
+// pixel edges; about 2 Mbit/s. The fastest preset with CABAC (which
 // here saves more time writing bits than it costs) keeps the encoder at
 // about 2.5 times real time on two cores.
 constexpr const char* X264Preset = "ultrafast";
 constexpr const char* X264Options = "cabac=1";
 constexpr const char* X264Quality = "16";
+// The .mp4's picture: each pixel enlarged to exactly 5 x 6 (nearest
+// neighbour), then turned into limited-range YUV by the BT.709 matrix, which
+// the stream is tagged with, so that players do not guess (an untagged HD
+// stream is read as BT.709 by some players and as BT.601 by others).
+constexpr const char* Mp4Filters = "scale=1600:1200:flags=neighbor:out_color_matrix=bt709:"
+                                   "out_range=tv,format=yuv420p,setsar=1";
 // FFV1 codes a frame in slices, one thread each.
 constexpr const char* Ffv1Slices = "4";
 
@@ -158,16 +166,34 @@ std::vector<std::string> VideoFile::encodeArguments() const {
     args.insert(args.end(), {"-map", "0:v", "-map", "1:a"});
     std::vector<std::string> codecs;
     if (mp4_)
-        codecs = {"-vf",          "scale=1600:1200:flags=neighbor,setsar=1",
-                  "-c:v",         "libx264",
-                  "-preset",      X264Preset,
-                  "-tune",        "animation",
-                  "-x264-params", X264Options,
-                  "-crf",         X264Quality,
-                  "-pix_fmt",     "yuv420p",
-                  "-c:a",         "aac",
-                  "-b:a",         "160k",
-                  "-f",           "mp4"};
+        codecs = {"-vf",
+                  Mp4Filters,
+                  "-c:v",
+                  "libx264",
+                  "-preset",
+                  X264Preset,
+                  "-tune",
+                  "animation",
+                  "-x264-params",
+                  X264Options,
+                  "-crf",
+                  X264Quality,
+                  "-pix_fmt",
+                  "yuv420p",
+                  "-colorspace",
+                  "bt709",
+                  "-color_primaries",
+                  "bt709",
+                  "-color_trc",
+                  "bt709",
+                  "-color_range",
+                  "tv",
+                  "-c:a",
+                  "aac",
+                  "-b:a",
+                  "160k",
+                  "-f",
+                  "mp4"};
     else
         codecs = {"-vf",      "setsar=5/6", "-c:v", "ffv1", "-level", "3",  "-slices",
                   Ffv1Slices, "-pix_fmt",   "bgr0", "-c:a", "flac",   "-f", "matroska"};

@@ -120,6 +120,28 @@ read -r width height sar rate < "$work/picture.txt"
 [ "$rate" = 125875/1796 ] || fail ".mp4 frame rate $rate"
 codecs=$(ffprobe -v error -show_entries stream=codec_name,pix_fmt -of csv=p=0 "$work/show.mp4" | head -n 2 | tr '\n' ' ')
 [ "$codecs" = "h264,yuv420p aac " ] || fail ".mp4 codecs: $codecs"
+# The picture is made YUV by the BT.709 matrix and tagged so. Decoded by the
+# tag's matrix, a frame of the snowfall (blue sky, warm landscape) comes out
+# near the 5 x 6 enlargement of its PNG, and clearly nearer than by BT.601,
+# the other matrix a player might guess.
+tags=$(ffprobe -v error -select_streams v -show_entries \
+    stream=color_space,color_primaries,color_transfer,color_range -of json "$work/show.mp4" |
+    grep -o '"color_[a-z]*": "[a-z0-9]*"' | sort | tr '\n' ' ')
+[ "$tags" = '"color_primaries": "bt709" "color_range": "tv" "color_space": "bt709" "color_transfer": "bt709" ' ] ||
+    fail ".mp4 colour tags: $tags"
+snow=$(awk '$4 == "snowfall" { print $1 + 20; exit }' "$work/mp4.log")
+printf '3\n' | "$program" --headless --seed 1 --keys "$keys" --png "$work/png" --png-frames "$snow" > /dev/null
+psnr() {
+    ffmpeg -i "$work/show.mp4" -i "$(printf '%s/png/frame-%06d.png' "$work" "$snow")" -lavfi \
+        "[0:v]trim=start_frame=$((snow - 1)):end_frame=$snow,setpts=PTS-STARTPTS,scale=in_color_matrix=$1:in_range=tv,format=rgb24[a];
+         [1:v]scale=1600:1200:flags=neighbor,format=rgb24[b];[a][b]psnr" -frames:v 1 -f null - 2>&1 |
+        sed -n 's/.*average:\([0-9.]*\).*/\1/p'
+}
+tagged=$(psnr bt709)
+guessed=$(psnr bt601)
+echo ".mp4 frame $snow: PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
+awk -v t="$tagged" -v g="$guessed" 'BEGIN { exit !(t >= 38 && t >= g + 2) }' ||
+    fail ".mp4 frame $snow: PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
 
 # A user break half-way ends the file cleanly, with the frames made so far.
 printf '3\n' | "$program" --headless --seed 1 --frame-log - --video "$work/break.mp4" \
