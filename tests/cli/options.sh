@@ -58,6 +58,18 @@ for code in 0 1 2 106 130; do
     grep -Eq "(^|[ ;:])$code (at|when|for)" <<< "$help" || fail "--help does not explain exit code $code"
 done
 
+# The README's option table lists the options --help lists, and its exit
+# codes are the help's.
+readme=$source_dir/README.md
+table=$(sed -n '/^## Options/,/^## /p' "$readme" | grep '^| `-' | cut -d'|' -f2 | grep -oE -- '--?[a-z][a-z-]*' | sort -u)
+listed=$(grep -oE '^  (-h, )?--[a-z-]+' <<< "$help" | grep -oE -- '--?[a-z][a-z-]*' | sort -u)
+[ "$table" = "$listed" ] || fail "README options differ from --help: $(diff <(echo "$table") <(echo "$listed") | grep '^[<>]' | tr '\n' ' ')"
+codes() { grep -oE '(^|[ ;:])[0-9]+ (at|when|for)' | grep -oE '[0-9]+' | sort -n | tr '\n' ' '; }
+readme_codes=$(sed -n '/^Exit codes:/,/^$/p' "$readme" | tr '\n' ' ' | codes)
+help_codes=$(sed -n '/^Exit codes:/,$p' <<< "$help" | tr '\n' ' ' | codes)
+[ -n "$help_codes" ] && [ "$readme_codes" = "$help_codes" ] ||
+    fail "README exit codes \"$readme_codes\", --help's \"$help_codes\""
+
 # The same run given as --opt value, as --opt=value and with the answer on
 # the command line: the same frames.
 keys=esc@snowfall+1s,esc@scroller+20f
