@@ -2,11 +2,8 @@
 # entries: for deb822 stanzas and one-line lists alike, each deb entry once
 # more as deb-src with its archive, suites, components and options, and
 # nothing for entries that are comments or already deb-src.
-set -u
+source "$(dirname "$0")/../../tests/support/prelude.sh"
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 cat > "$work/debian.sources" <<'SOURCES'
 Types: deb

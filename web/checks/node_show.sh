@@ -4,17 +4,14 @@
 # register writes (with their times) and samples at 49716 Hz fed to and
 # given by the FM chip as the native build's. Bad parameters are refused
 # with a message, before anything runs.
-set -u
-frostnight=$1 reference=$2 web=$3
+source "$(dirname "$0")/../../tests/support/prelude.sh"
+reference=$2 web=$3
 node=(node --no-experimental-fetch "$web/wasm/frostnight_node.js")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 keys='esc@snowfall+2s,esc@scroller+5s,esc@sprite-bounce+5s,esc@checker-balls+5s,esc@equalizer+5s,esc@credits+5s'
 
 "${node[@]}" "$work/web.log" level=4 seed=7 "keys=$keys" > "$work/web.digest" ||
     fail "the web edition's show did not end with 0"
-printf '4\n' | "$frostnight" --headless --seed 7 --keys "$keys" --frame-log "$work/native.log" \
+printf '4\n' | "$program" --headless --seed 7 --keys "$keys" --frame-log "$work/native.log" \
     > /dev/null || fail "the native show did not end with 0"
 printf '4\n' | "$reference" --headless --seed 7 --keys "$keys" 2> "$work/native.digest" \
     > /dev/null || fail "the native reference run did not end with 0"

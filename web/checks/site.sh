@@ -2,14 +2,12 @@
 # .wasm, nothing fetched from elsewhere, within its size budget (1.5 MB,
 # 700 KB compressed); and the server gives those files with their types
 # and nothing else (no other path, nothing above the folder).
-set -u
+source "$(dirname "$0")/../../tests/support/prelude.sh"
 web=$3
 site=$web/wasm/site
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 server=
-trap '[ -n "$server" ] && kill "$server"; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+cleanup_more() { [ -z "$server" ] || kill "$server"; }
 
 [ "$(cd "$site" && ls | tr '\n' ' ')" = "frostnight.js frostnight.wasm index.html " ] ||
     fail "the folder holds $(ls "$site" | tr '\n' ' ')"
