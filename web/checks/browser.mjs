@@ -1,21 +1,24 @@
 // The web edition in a real browser (headless Chromium through
 // puppeteer-core), against the folder served on 127.0.0.1:
-//   node browser.mjs PUPPETEER URL NATIVE-LOG NATIVE-DIGEST SHOTS
+//   node browser.mjs PUPPETEER URL NATIVE-LOG NATIVE-DIGEST SHOTS FROSTNIGHT
 // - the page shows the prompt; typing 3 and Enter starts the show: frames
 //   advance, the title names the scene, F12 names its PNG as the window
 //   does, P and a hidden tab pause (the picture stands still) and resume,
 //   full screen comes and goes, Esc moves on to the next scene;
 // - ?level=3&seed=1&fast=1 runs the whole show: its frame log equals the
 //   native run's line for line and the chip's samples and writes have the
-//   native digests;
+//   native digests; the PNG of a credits frame shown (as F12 saves it) has
+//   the pixels of the native --png of that frame;
 // - a bad parameter shows its message instead of the show.
 // Screenshots of the title picture and of the credits go to SHOTS.
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { inflateSync } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
-import { resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [puppeteerPath, url, nativeLogPath, nativeDigestPath, shots] = process.argv.slice(2);
+const [puppeteerPath, url, nativeLogPath, nativeDigestPath, shots, frostnight] = process.argv.slice(2);
 const { default: puppeteer } = await import(pathToFileURL(resolve(puppeteerPath)).href);
 
 const failures = [];
@@ -58,6 +61,36 @@ async function waitFor(page, what, test, timeout) {
     }
     await sleep(50);
   }
+}
+
+// An 8-bit indexed PNG as its width, height, colour type, pixel aspect
+// and colours (0xRRGGBB, row by row).
+function decodePng(bytes) {
+  const view = Buffer.from(bytes);
+  let width = 0, height = 0, type = -1, aspect = '', palette = [];
+  const data = [];
+  for (let at = 8; at < view.length;) {
+    const length = view.readUInt32BE(at), name = view.toString('latin1', at + 4, at + 8);
+    const body = view.subarray(at + 8, at + 8 + length);
+    if (name === 'IHDR') [width, height, type] = [body.readUInt32BE(0), body.readUInt32BE(4), body[9]];
+    if (name === 'pHYs') aspect = `${body.readUInt32BE(0)}:${body.readUInt32BE(4)}`;
+    if (name === 'PLTE') for (let i = 0; i < length; i += 3) palette.push(body[i] << 16 | body[i + 1] << 8 | body[i + 2]);
+    if (name === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), indices = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    for (let x = 0; x < width; ++x) {
+      const left = x ? indices[y * width + x - 1] : 0, up = y ? indices[(y - 1) * width + x] : 0;
+      const corner = x && y ? indices[(y - 1) * width + x - 1] : 0;
+      const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+      const predictor = [0, left, up, (left + up) >> 1,
+        pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
+      indices[y * width + x] = (raw[y * (width + 1) + 1 + x] + predictor) & 0xFF;
+    }
+  }
+  return { width, height, type, aspect, colours: Array.from(indices, (i) => palette[i]) };
 }
 
 async function interactive() {
@@ -137,12 +170,13 @@ async function interactive() {
 
 async function wholeShow() {
   const page = await open('?level=3&seed=1&fast=1');
-  let credits = false;
+  let credits = false, creditsPng = null;
   const until = Date.now() + 600000;
   let now = await state(page);
   while (!now.ended && Date.now() < until) {
     // Some 3400 frames into the credits their first names are up.
     if (!credits && now.scene === 'credits' && now.frame >= 20000) {
+      creditsPng = await page.evaluate(() => window.frostnight.framePng());
       await page.screenshot({ path: `${shots}/credits.png` });
       credits = true;
     }
@@ -168,6 +202,21 @@ async function wholeShow() {
   const writes = await page.evaluate(() => window.frostnight.chipWritesHash());
   check(samples === digest.samples, `the chip's samples have the native digest (${samples})`);
   check(writes === digest.writes, `the chip's writes have the native digest (${writes})`);
+  if (creditsPng) {
+    const folder = mkdtempSync(join(tmpdir(), 'frostnight-png-'));
+    execFileSync(frostnight, ['--headless', '--seed', '1', '--png', folder, '--png-frames',
+      String(creditsPng.frame)], { input: '3\n', stdio: ['pipe', 'ignore', 'inherit'] });
+    const native = decodePng(readFileSync(join(folder, `frame-${String(creditsPng.frame).padStart(6, '0')}.png`)));
+    rmSync(folder, { recursive: true });
+    const ours = decodePng(creditsPng.bytes);
+    const same = ours.width === native.width && ours.height === native.height &&
+      ours.colours.every((c, i) => c === native.colours[i]);
+    check(same && ours.type === 3 && ours.aspect === native.aspect,
+      `the PNG of frame ${creditsPng.frame} shown is an indexed ${ours.width}x${ours.height} picture ` +
+      `with aspect ${ours.aspect} and the native PNG's pixels`);
+  } else {
+    check(false, 'a credits frame was shown to take its PNG');
+  }
   const wall = (now.stats.endedAt - now.stats.startedAt) / 1000;
   console.log(`whole show: ${now.seconds.toFixed(1)} s of show in ${wall.toFixed(1)} s, ` +
     `${(now.seconds / wall).toFixed(1)} times real time`);

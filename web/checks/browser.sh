@@ -13,4 +13,5 @@ printf '3\n' | "$program" --headless --seed 1 --frame-log "$work/native.log" > /
 printf '3\n' | "$reference" --headless --seed 1 2> "$work/native.digest" > /dev/null ||
     fail "the native reference run did not end with 0"
 mkdir -p "$web/screenshots"
-node "$here/browser.mjs" "$puppeteer" "$url" "$work/native.log" "$work/native.digest" "$web/screenshots"
+node "$here/browser.mjs" "$puppeteer" "$url" "$work/native.log" "$work/native.digest" "$web/screenshots" \
+    "$program"
