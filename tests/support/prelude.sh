@@ -8,7 +8,9 @@
 # Window tests call ensure_display: each gets an X display of its own, a
 # virtual one (Xvfb) that picks a free display number, so that tests run
 # side by side never see, type into or close each other's windows. It goes
-# away at exit too.
+# away at exit too. It keeps running between clients (-noreset): a server
+# that resets when its last client leaves refuses the next one for a moment,
+# which on a busy machine a test's next run of the program meets.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -26,7 +28,7 @@ scene_names() {
 ensure_display() {
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 1 -screen 0 1024x768x24 > "$number_file" 2> /dev/null &
+    Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 > "$number_file" 2> /dev/null &
     display_pid=$!
     for _ in $(seq 100); do
         [ -s "$number_file" ] && break
