@@ -269,27 +269,87 @@ void PaintSky(art::IndexedImage& img, const std::vector<double>& skyline) {
     }
 }
 
-// The drifts' brightness at a pixel of the field, 0..1.
-double FieldLight(int x, int y) {
-    const double horizon = 112.0;
-    double z = 30.0 / (y - horizon); // distance, 0.35 near to 3 far
-    double wx = (x - 160) * z / 60.0;
-    // Drifts: long low waves across the field, lit where they face the
-    // viewer and the sun.
-    auto h = [&](double az) {
-        return Fbm2(wx * 0.9 + 3, az * 2.2, 3, 41) + 0.3 * Fbm2(wx * 2.5, az * 5.0, 2, 42);
+// The snowfield's shades, as points on its ramp: the blue shadows, the
+// shaded faces, the lit snow and the brightest rims that face the sun.
+constexpr double DeepShadow = 0.3, Shadow = 0.44, HalfLight = 0.58, Lit = 0.94, Rim = 1.0;
+
+// The open field: a little darker towards its far edge, lighter in front.
+double FieldBase(int y) {
+    return 0.72 + 0.12 * SmoothStep(122, 199, y) - 0.06 * SmoothStep(131, 121, y);
+}
+
+// A snowdrift: a mound on the field whose base row is `base`, `reach`
+// columns to either side of its middle at column x, `height` rows high,
+// its top pushed `lean` of the way towards its left end (the wind came from
+// the left and piled it up there). The sun from the upper left lights its
+// top; the face turned to the viewer and the snow to its right lie in blue
+// shadow.
+struct Drift {
+    double x, base, reach, height, lean;
+};
+
+// Placed by hand, far to near: low ridges along the far field, a line of
+// drifts sweeping across the middle from behind the fir towards the
+// massif, open snow around the cabin, and a double drift in front that the
+// footprints cross.
+constexpr Drift Drifts[] = {
+    {150, 127, 20, 2.0, 0.3},   {176, 128, 13, 1.8, 0.2}, {262, 126.5, 22, 2.0, 0.3},
+    {286, 127.5, 12, 1.6, 0.2}, {80, 131, 14, 2.2, 0.3},  {222, 138, 16, 3.5, 0.3},
+    {302, 143, 20, 4.5, 0.35},  {254, 147, 22, 5.5, 0.4}, {226, 149.5, 18, 4.5, 0.3},
+    {196, 152, 26, 5.5, 0.35},  {142, 157, 18, 5.5, 0.3}, {110, 160, 22, 6.5, 0.4},
+    {80, 163, 20, 6.0, 0.3},    {300, 176, 18, 6.0, 0.3}, {152, 187, 36, 9.0, 0.35},
+    {190, 192, 28, 10.0, 0.3},  {84, 199, 26, 8.0, 0.3}};
+
+// The drift's top row at a column, or the base row outside it.
+double DriftTop(const Drift& d, double x) {
+    double peak = d.x - d.lean * d.reach;
+    double u =
+        x < peak ? (x - peak) / (peak - (d.x - d.reach)) : (x - peak) / (d.x + d.reach - peak);
+    if (std::fabs(u) >= 1.0) return d.base;
+    return d.base - d.height * std::pow(1.0 - u * u, 0.6);
+}
+
+void PaintDrift(art::IndexedImage& img, const Drift& d, int seed) {
+    auto put = [&](int x, int y, double shade) {
+        if (x >= 0 && x < Width && y < Height && img.at(x, y) >= Field.first)
+            img.at(x, y) = uint8_t(Field.at(shade));
     };
-    double dz = h(z + 0.04) - h(z - 0.04);
-    double slope = 4.0 * dz * (0.3 + 0.7 * Clamp01(1.3 - z));
-    double near = SmoothStep(125, 199, y);
-    double light = 0.74 + (0.22 + 0.1 * near) * std::tanh(slope * (1.5 + near));
-    return light + 0.14 * SmoothStep(122, 190, y) - 0.1 * SmoothStep(135, 121, y);
+    // The shadow it throws to the right across the snow.
+    for (int x = int(d.x); x < int(d.x + d.reach * 1.6) && x < Width; ++x) {
+        double u = (x - d.x) / (d.reach * 0.6);
+        double depth = d.height * 0.4 * std::sqrt(std::fmax(0.0, 1.0 - (u - 1.0) * (u - 1.0)));
+        for (int y = int(std::lround(d.base - depth)); y <= int(d.base); ++y)
+            put(x, y, u < 0.9 ? DeepShadow : Shadow);
+    }
+    const double peak = d.x - d.lean * d.reach;
+    for (int x = int(d.x - d.reach); x <= int(d.x + d.reach); ++x) {
+        double top = DriftTop(d, x + 0.5);
+        if (top >= d.base - 0.5) continue;
+        int first = int(std::lround(top));
+        double u = (x + 0.5 - peak) / d.reach; // -1 left .. 1 right of the top
+        // Where the lit cap gives way to the shaded face: low on the sunward
+        // end, high on the far end, wavering a little.
+        double cap = 0.62 + 0.3 * u + 0.1 * Noise1(x / 3.0, uint32_t(seed));
+        for (int y = first; y <= int(d.base); ++y) {
+            double s = (d.base - y + 0.5) / (d.base - top + 0.5); // 1 at the top, 0 at the base
+            double shade;
+            if (s > 1.0 - cap)
+                shade = y == first && u < 0.15 ? Rim : Lit;
+            else if (s < 0.3 && u > 0)
+                shade = Shadow; // the foot of the face, deepest on the far end
+            else
+                shade = HalfLight;
+            put(x, y, shade);
+        }
+    }
 }
 
 void PaintSnowfield(art::IndexedImage& img) {
     for (int x = 0; x < Width; ++x)
         for (int y = int(std::ceil(FloorRow(x))); y < Height; ++y)
-            img.at(x, y) = uint8_t(Field.at(FieldLight(x, y)));
+            img.at(x, y) = uint8_t(Field.at(FieldBase(y)));
+    int seed = 80;
+    for (const Drift& d : Drifts) PaintDrift(img, d, seed++);
 }
 
 // The forest along the far edge of the snowfield: small firs, each a
@@ -418,17 +478,66 @@ void PaintTrail(art::IndexedImage& img) {
     }
 }
 
+// A split-rail fence from the cabin's corner down across the field until
+// it passes behind the fir: posts at even steps on the ground, so they
+// grow and part as they come nearer, each lit on its left, capped with
+// snow and half buried in a heap of it, with a snow-laden rail between
+// them and a blue shadow to their right.
+void PaintFence(art::IndexedImage& img) {
+    const double horizon = 112.0;
+    auto postAt = [&](int i, double& x, double& ground, double& height, int& width) {
+        double z = 0.96 - 0.075 * i; // distance, shrinking towards the viewer
+        ground = horizon + 30.0 / z;
+        x = 103 - (ground - 141) * 0.85;
+        height = 4.0 / z;
+        width = std::max(1, int(std::lround(1.0 / z)));
+    };
+    auto put = [&](int x, int y, int colour) {
+        if (x >= 0 && x < Width && y >= 0 && y < Height) img.at(x, y) = uint8_t(colour);
+    };
+    for (int i = 0; i < 8; ++i) {
+        double x, ground, height;
+        int width;
+        postAt(i, x, ground, height, width);
+        int left = int(std::lround(x)), top = int(std::lround(ground - height));
+        // Its shadow on the snow, then the post, then its cap and its heap.
+        for (int k = 1; k <= int(height * 0.6); ++k)
+            if (img.at(left + width + k / 2, int(ground) - 1 + k % 2) >= Field.first)
+                put(left + width + k / 2, int(ground) - 1 + k % 2, Field.at(Shadow));
+        for (int y = top; y <= int(ground); ++y)
+            for (int c = 0; c < width; ++c)
+                put(left + c, y, Wood.at(c == 0 ? 0.6 : c + 1 == width ? 0.05 : 0.3));
+        for (int c = 0; c < width; ++c) put(left + c, top, NearSnow.at(c == 0 ? 0.85 : 0.6));
+        if (width > 1) put(left - 1, top + 1, NearSnow.at(0.4)); // the cap hangs over
+        for (int c = -1; c <= width; ++c)
+            put(left + c, int(ground), Field.at(c < width / 2 + 1 ? Lit : HalfLight));
+        if (i == 0) continue;
+        // The rail back to the farther post, a third of the way down.
+        double px, pground, pheight;
+        int pwidth;
+        postAt(i - 1, px, pground, pheight, pwidth);
+        double y0 = pground - pheight * 0.62, y1 = ground - height * 0.62;
+        for (int cx = left + width; cx < int(std::lround(px)); ++cx) {
+            double t = (cx - px) / (x - px);
+            int y = int(std::lround(y0 + (y1 - y0) * t));
+            put(cx, y - 1, NearSnow.at(0.8));
+            put(cx, y, Wood.at(0.25));
+            if (width > 2) put(cx, y + 1, Wood.at(0.05));
+        }
+    }
+}
+
 // Glints where the sun catches the snow crystals, on the lit faces of the
 // drifts, which are darker than a glint so that it shows. Where the flakes
 // fall (down to row 186) a glint is pale gold, a shade under the flakes'
 // white, so a flake passing over it still shows; in front, below the
 // falling snow, glints are white and some have a faint cross of light.
 void PaintSparkles(art::IndexedImage& img) {
-    const int lit = Field.at(0.8), lowestFlakeRow = 186;
+    const int lit = Field.at(Lit), lowestFlakeRow = 186;
     for (int y = 126; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             int v = img.at(x, y);
-            if (v < lit || v >= Field.first + Field.count || Hash01(x, y, 57) > 0.0055) continue;
+            if (v < lit || v >= Field.first + Field.count || Hash01(x, y, 57) > 0.018) continue;
             if (y <= lowestFlakeRow) {
                 img.at(x, y) = Glint;
                 continue;
@@ -534,6 +643,7 @@ art::IndexedImage PaintDay(const art::Palette& palette) {
     PaintSnowfield(img);
     PaintForest(img, skyline);
     PaintCabin(img);
+    PaintFence(img);
     PaintTrail(img);
     PaintSparkles(img);
     PaintBoulders(img);
