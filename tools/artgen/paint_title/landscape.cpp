@@ -271,11 +271,11 @@ void PaintSky(art::IndexedImage& img, const std::vector<double>& skyline) {
 
 // The snowfield's shades, as points on its ramp: the blue shadows, the
 // shaded faces, the lit snow and the brightest rims that face the sun.
-constexpr double DeepShadow = 0.3, Shadow = 0.44, HalfLight = 0.58, Lit = 0.94, Rim = 1.0;
+constexpr double DeepShadow = 0.26, Shadow = 0.38, HalfLight = 0.52, Lit = 0.94, Rim = 1.0;
 
 // The open field: a little darker towards its far edge, lighter in front.
 double FieldBase(int y) {
-    return 0.72 + 0.12 * SmoothStep(122, 199, y) - 0.06 * SmoothStep(131, 121, y);
+    return 0.66 + 0.12 * SmoothStep(122, 199, y) - 0.04 * SmoothStep(131, 121, y);
 }
 
 // A snowdrift: a mound on the field whose base row is `base`, `reach`
@@ -315,9 +315,9 @@ void PaintDrift(art::IndexedImage& img, const Drift& d, int seed) {
             img.at(x, y) = uint8_t(Field.at(shade));
     };
     // The shadow it throws to the right across the snow.
-    for (int x = int(d.x); x < int(d.x + d.reach * 1.6) && x < Width; ++x) {
-        double u = (x - d.x) / (d.reach * 0.6);
-        double depth = d.height * 0.4 * std::sqrt(std::fmax(0.0, 1.0 - (u - 1.0) * (u - 1.0)));
+    for (int x = int(d.x); x < int(d.x + d.reach * 1.8) && x < Width; ++x) {
+        double u = (x - d.x) / (d.reach * 0.7);
+        double depth = d.height * 0.5 * std::sqrt(std::fmax(0.0, 1.0 - (u - 1.0) * (u - 1.0)));
         for (int y = int(std::lround(d.base - depth)); y <= int(d.base); ++y)
             put(x, y, u < 0.9 ? DeepShadow : Shadow);
     }
@@ -344,12 +344,29 @@ void PaintDrift(art::IndexedImage& img, const Drift& d, int seed) {
     }
 }
 
+// Wind ripples on the open snow in front, between the drifts, placed by
+// hand: a lit edge over a short blue groove.
+struct Ripple {
+    int x, y, length;
+};
+constexpr Ripple Ripples[] = {{270, 158, 7}, {286, 162, 8},  {208, 163, 8}, {224, 166, 10},
+                              {246, 170, 9}, {236, 176, 12}, {104, 176, 9}, {118, 181, 11}};
+
+void PaintRipple(art::IndexedImage& img, const Ripple& r) {
+    for (int i = 0; i < r.length; ++i) {
+        if (img.at(r.x + i, r.y) >= Field.first) img.at(r.x + i, r.y) = uint8_t(Field.at(Lit));
+        if (i >= 1 && i + 1 < r.length && img.at(r.x + i, r.y + 1) >= Field.first)
+            img.at(r.x + i, r.y + 1) = uint8_t(Field.at(HalfLight));
+    }
+}
+
 void PaintSnowfield(art::IndexedImage& img) {
     for (int x = 0; x < Width; ++x)
         for (int y = int(std::ceil(FloorRow(x))); y < Height; ++y)
             img.at(x, y) = uint8_t(Field.at(FieldBase(y)));
     int seed = 80;
     for (const Drift& d : Drifts) PaintDrift(img, d, seed++);
+    for (const Ripple& r : Ripples) PaintRipple(img, r);
 }
 
 // The forest along the far edge of the snowfield: small firs, each a
