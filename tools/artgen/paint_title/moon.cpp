@@ -6,7 +6,8 @@
 // The disc sits at the top of its image, so that a few rows of sky stay
 // between the risen moon and the logo below it. The sleigh crosses rows 18
 // to 24 of the image: the darkest floors lie above them, so the black
-// silhouette stands on light grey all the way across.
+// silhouette stands on calm greys all the way across: the rays stop short of
+// those rows.
 #include <algorithm>
 #include <cmath>
 
@@ -65,15 +66,16 @@ struct RayCrater {
 
 const std::vector<RayCrater>& RayCraters() {
     static const std::vector<RayCrater> craters = {
-        // the young crater of the south, whose long rays cross half the disc
-        {-0.11, 0.72, 1.2, {-0.02, -0.05, 0.36, -0.46, -0.58, 0.32, 0.36, 0.52, -0.34, 0.10}},
-        // the bright splash between the great round sea and the clouds
+        // the young crater of the south, whose long rays run up to the
+        // middle of the disc
+        {-0.11, 0.72, 1.2, {-0.02, 0.30, 0.22, 0.32, -0.58, 0.34, 0.36, 0.52, -0.34, 0.30}},
+        // the bright splash between the great round sea and the ocean
         {-0.23,
-         -0.12,
+         -0.21,
          1.3,
-         {-0.05, -0.30, -0.42, -0.30, -0.08, 0.10, -0.40, 0.06, -0.20, 0.12, -0.02, -0.20}},
-        {-0.51, -0.08, 0.8, {-0.62, 0.08, -0.38, 0.04, -0.66, -0.18}}, // its smaller twin
-        {-0.73, -0.33, 0.7, {}}, // the brightest spot on the moon, in the ocean
+         {-0.05, -0.36, -0.42, -0.38, -0.06, -0.10, -0.40, -0.08, -0.24, -0.02, -0.10, -0.26}},
+        {-0.52, -0.24, 0.8, {-0.64, -0.10, -0.38, -0.10, -0.66, -0.36}}, // its smaller twin
+        {-0.73, -0.40, 0.7, {}}, // the brightest spot on the moon, in the ocean
     };
     return craters;
 }
