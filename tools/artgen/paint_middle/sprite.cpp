@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -19,14 +20,14 @@ namespace {
 
 // Sprite colours 1 to 8: four reds, then four greens, dark to light,
 // saturated so that the small monogram reads on the black screen.
-constexpr std::array<art::Rgb6, 8> SpriteColours = {{{24, 0, 4},
-                                                     {44, 2, 6},
-                                                     {61, 8, 6},
-                                                     {63, 40, 26},
-                                                     {0, 18, 6},
-                                                     {2, 36, 8},
-                                                     {10, 54, 10},
-                                                     {38, 63, 22}}};
+constexpr std::array<art::Rgb6, 8> SpriteColours = {{{30, 0, 6},
+                                                     {50, 4, 8},
+                                                     {63, 16, 10},
+                                                     {63, 50, 38},
+                                                     {0, 24, 8},
+                                                     {4, 42, 10},
+                                                     {18, 60, 14},
+                                                     {48, 63, 36}}};
 
 // The lettering's shades 9 (white) to 16 (darkest): saturated ice blues,
 // cooler as they darken, so that the word still looks like ice at the half
@@ -154,17 +155,22 @@ double PathCentre(double x) {
 }
 
 // The eight shades down the height of the lettering, v from 0 (top) to 1:
-// a white top, a chrome gradient to a dark horizon below the middle and a
-// lighter ground under it. Where one band meets the next, the ordered
-// dither mixes the two over a band's height, so the edges do not step
-// along the slant.
+// polished ice reflecting a sky that brightens down to a sharp dark
+// horizon just below the middle, over a ground that lightens again. The
+// top band is darker than the white top edge, so the edge stands out even
+// at half strength. Where a band meets the next shade, the ordered dither
+// mixes the two over a band's height, so the edges do not step along the
+// slant; the horizon stays a sharp line.
 uint8_t LetteringShade(double v, int x, int y) {
-    static constexpr std::array<uint8_t, 16> Bands = {2, 2, 2, 3, 3, 3, 4, 4,
-                                                      5, 6, 5, 4, 3, 2, 2, 3};
+    static constexpr std::array<uint8_t, 16> Bands = {4, 4, 3, 3, 3, 2, 2, 1,
+                                                      6, 5, 5, 4, 4, 4, 4, 3};
     static constexpr int Bayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int last = int(Bands.size()) - 1;
     double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.4;
-    int band = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, int(Bands.size()) - 1);
+    int plain = std::clamp(int(std::floor(v * Bands.size())), 0, last);
+    int dithered = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, last);
+    int band = std::abs(Bands[size_t(dithered)] - Bands[size_t(plain)]) == 1 ? dithered : plain;
     return uint8_t(FirstShade + Bands[size_t(band)]);
 }
 
@@ -190,12 +196,12 @@ void PaintLettering(art::IndexedImage& picture) {
     for (int x = 0; x < 320; ++x)
         for (int y = CellSize; y < 200; ++y) {
             if (ink(x, y)) {
-                // A bevel lit from above: the top edge white, the lower
-                // edge dark.
+                // A bevel lit from above: the top edge white, the row
+                // under it and the left edge light, the lower edge dark.
                 uint8_t shade = LetteringShade((row(x, y) - capTop) / 34.0, x, y);
                 if (!ink(x, y - 1))
                     shade = FirstShade;
-                else if (!ink(x - 1, y))
+                else if (!ink(x, y - 2) || !ink(x - 1, y))
                     shade = FirstShade + 1;
                 else if (!ink(x, y + 1))
                     shade = FirstShade + 5;
