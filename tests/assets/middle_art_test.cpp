@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -120,6 +121,23 @@ TEST_F(ScrollerFontTest, LowerAndRightEdgesHaveADarkRim) {
                     EXPECT_LE(v, darkest + 1) << "glyph " << g << " at " << x << "," << y;
                 }
             }
+}
+
+// The glyphs show the title palette's entries 116 to 127. The rim's two
+// entries stay darker than the face but apart from every one of the band's
+// stripe colours, (0, 0, 8 x |5 - p|), by their red and green: a navy rim
+// would melt into the darkest stripes.
+TEST(ScrollerRimTest, StandsApartFromEveryStripe) {
+    const art::Palette shown =
+        art::ReadIndexedPng(FROSTNIGHT_SOURCE_DIR "/assets/title/day.png").palette;
+    for (int rim : {116, 117}) {
+        const Rgb6 c = shown[size_t(rim)];
+        EXPECT_LT(Brightness(c), Brightness(shown[121])) << rim;
+        for (int p = 0; p < 10; ++p) {
+            const int blue = 8 * std::abs(5 - p);
+            EXPECT_GE(c.r + c.g + std::abs(c.b - blue), 24) << rim << " over blue " << blue;
+        }
+    }
 }
 
 TEST(ScrollTextTest, IsTwoHundredTwentyFiveShowableCharacters) {

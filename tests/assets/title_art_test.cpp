@@ -134,7 +134,7 @@ TEST_F(TitleArt, PalettesDifferOnlyInEntries112To156) {
 }
 
 TEST_F(TitleArt, SharedPaletteEntriesHoldTheirColours) {
-    const int ramp[12][3] = {{3, 5, 14},   {6, 10, 22},  {10, 16, 30}, {14, 23, 38},
+    const int ramp[12][3] = {{14, 17, 27}, {20, 24, 34}, {10, 16, 30}, {14, 23, 38},
                              {19, 31, 45}, {25, 39, 51}, {32, 46, 56}, {39, 52, 60},
                              {46, 57, 62}, {53, 61, 63}, {59, 63, 63}, {63, 63, 58}};
     for (int i = 0; i < 12; ++i)

@@ -26,9 +26,11 @@ constexpr std::array<int, GlyphCount> Widths = {
     18, 19, 17, 18, 18, 18, 18, 19, 6, 16, 16, 16, 19, 18, 17, 17, 17, 17, 18, 19, 17, 17,
     17, 17, 17, 17, 18, 18, 17, 6,  6, 7,  6,  9,  19, 18, 17, 19, 18, 19, 17, 18, 17, 7};
 
-// The ice-chrome ramp shared with the title pictures (6-bit levels).
-constexpr std::array<art::Rgb6, 12> IceRamp = {{{3, 5, 14},
-                                                {6, 10, 22},
+// The ice-chrome ramp shared with the title pictures (6-bit levels). Its
+// first two entries are the steel rim: darker than the face, yet greyer and
+// lighter than the band's darkest stripes, so it parts from every stripe.
+constexpr std::array<art::Rgb6, 12> IceRamp = {{{14, 17, 27},
+                                                {20, 24, 34},
                                                 {10, 16, 30},
                                                 {14, 23, 38},
                                                 {19, 31, 45},
@@ -309,9 +311,9 @@ constexpr std::array<int, CellHeight> RowShade = {11, 11, 10, 10, 9, 9, 8, 7, 6,
                                                   2,  5,  6,  7,  8, 8, 7, 6, 5};
 
 // Shades the ink of one glyph: the row's chrome shade, a bright rim where
-// light from the upper left meets the top and left edges, a dark rim two
-// pixels deep along the bottom and right edges that keeps the glyph apart
-// from the blue stripes behind it.
+// light from the upper left meets the top and left edges, a steel rim two
+// pixels deep along the bottom and right edges, like the side of a block of
+// ice, that keeps the glyph apart from the blue stripes behind it.
 void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, int cellX) {
     auto at = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < CellHeight && ink[size_t(y * w + x)];

@@ -31,8 +31,9 @@ void Spread(art::Palette& p, const Ramp& ramp, const std::vector<Key>& keys) {
     Spread(p, ramp.first, ramp.count, keys);
 }
 
-// The scroller font's ice-chrome ramp, shared with the middle of the show.
-constexpr uint8_t FontRamp[12][3] = {{3, 5, 14},   {6, 10, 22},  {10, 16, 30}, {14, 23, 38},
+// The scroller font's ice-chrome ramp, shared with the middle of the show;
+// its first two entries are the glyphs' steel rim.
+constexpr uint8_t FontRamp[12][3] = {{14, 17, 27}, {20, 24, 34}, {10, 16, 30}, {14, 23, 38},
                                      {19, 31, 45}, {25, 39, 51}, {32, 46, 56}, {39, 52, 60},
                                      {46, 57, 62}, {53, 61, 63}, {59, 63, 63}, {63, 63, 58}};
 
