@@ -117,8 +117,11 @@ void OutputFile::Check(const Kind& kind, const std::string& path) {
 std::string OutputFile::Identity(const std::string& path) {
     if (IsStandardOutput(path)) return {};
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0)
+    if (stat(path.c_str(), &info) == 0) {
+        // Any number of outputs may go to a device such as /dev/null.
+        if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return {};
         return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    }
     auto [dir, file] = Split(path);
     return ResolvedTarget(dir) + "/" + file;
 }

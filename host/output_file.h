@@ -27,7 +27,7 @@ class OutputFile {
     static void Check(const Kind& kind, const std::string& path);
     // The target's identity (device and inode of what it names, or the
     // resolved path of a file yet to be made), to find two outputs that
-    // would write the same file; empty for standard output.
+    // would write the same file; empty for standard output and devices.
     static std::string Identity(const std::string& path);
 
     // Opens the temporary file (or the direct target); throws Error (exit 2).

@@ -93,5 +93,8 @@ printf '3\n' | "$program" --headless --seed 1 --keys esc@nightfall+1s --frame-lo
 cmp -s "$work/out" "$old/show.log" || fail "the frame log on standard output differs from the file"
 [ "$(LC_ALL=C ls -A "$old" | tr "\n" " ")" = ".show.log.frostnight-$$-AbCdEf show.log show.vgm show.wav " ] ||
     fail "stale or live temporary files: $(ls -A "$old")"
+# A device takes any number of outputs.
+printf '3\n' | "$program" --headless --seed 1 --keys esc@nightfall+1s --frame-log /dev/null \
+    --wav /dev/null --vgm /dev/null > /dev/null || fail "outputs to /dev/null were refused"
 "$program" --help | grep -q -- '--keys' || fail "--help lists the options"
 echo "command line: all checks passed"
