@@ -184,6 +184,7 @@ std::string HelpText() {
            "on the PC.\n"
            "\n" +
            SceneNamesText() +
+           "\n"
            "Exit codes: 0 at the end of the show; 1 when an output failed or the run\n"
            "reached 72 hours, the longest a run lasts; 2 for a bad command line or a run\n"
            "that cannot start; 106 for an answer that is not a number; 130 when the show\n"
