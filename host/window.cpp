@@ -82,18 +82,6 @@ SDL_Rect PictureRect(int outputW, int outputH) {
     return {(outputW - w) / 2, (outputH - h) / 2, w, h};
 }
 
-// The picture enlarged by whole numbers only, centred: the height by the
-// largest factor that fits, the width by the factor that comes nearest to
-// the 4:3 shape (exact where the height's factor is a multiple of 6 in
-// mode 13h, of 3 in text mode).
-SDL_Rect IntegerPictureRect(int outputW, int outputH, int sourceW, int sourceH) {
-    int down = std::max(1, outputH / sourceH);
-    int across = int(std::lround(double(sourceH * down) * 4 / 3 / sourceW));
-    across = std::clamp(across, 1, std::max(1, outputW / sourceW));
-    int w = sourceW * across, h = sourceH * down;
-    return {(outputW - w) / 2, (outputH - h) / 2, w, h};
-}
-
 // The window's scale: the one asked for, or the largest whole number for
 // which the window fits the desktop; one asked for that does not fit is
 // made smaller, with a note.
@@ -208,6 +196,14 @@ bool WindowFrontEnd::presentNow() const {
         double(SDL_GetPerformanceCounter() - lastPresent_) / double(SDL_GetPerformanceFrequency());
     double untilRefresh = refreshPeriod_ - std::fmod(sinceRefresh, refreshPeriod_);
     return untilRefresh <= FrameSeconds;
+}
+
+SDL_Rect IntegerPictureRect(int outputW, int outputH, int sourceW, int sourceH) {
+    int down = std::max(1, outputH / sourceH);
+    int across = int(std::lround(double(sourceH * down) * 4 / 3 / sourceW));
+    across = std::clamp(across, 1, std::max(1, outputW / sourceW));
+    int w = sourceW * across, h = sourceH * down;
+    return {(outputW - w) / 2, (outputH - h) / 2, w, h};
 }
 
 std::string WindowTitle(std::string_view scene, std::string_view dash, bool awaitingEsc,

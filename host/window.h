@@ -36,6 +36,13 @@ struct WindowSettings {
     bool sound = true; // false: no audio device is opened
 };
 
+// Where --integer-scale puts a picture of sourceW x sourceH in the output,
+// centred: the height enlarged by the largest whole factor that fits, the
+// width by the whole factor that comes nearest to the 4:3 shape (exact
+// where the height's factor is a multiple of 6: both screens' pixels are
+// 5 wide to 6 high).
+SDL_Rect IntegerPictureRect(int outputW, int outputH, int sourceW, int sourceH);
+
 // The window's title: the demo's name, the scene after the dash, and what
 // the show waits for (the scroller runs until Esc; a pause until P).
 std::string WindowTitle(std::string_view scene, std::string_view dash, bool awaitingEsc,

@@ -66,3 +66,42 @@ TEST(Icon, RoundedSquareOpaqueInsideClearAtTheCornersAtEverySize) {
             << size << ": a picture, not a flat square";
     }
 }
+
+// --integer-scale: whole factors both ways, inside the output and centred,
+// the height's factor the largest that fits, the width's the one whose
+// shape is nearest 4:3 among those that fit; where 4:3 can be had exactly
+// (factors 5 across and 6 down, for both screens) it is.
+TEST(IntegerScale, WholeFactorsNearestFourByThreeCentred) {
+    struct Source {
+        int w, h;
+    };
+    for (Source source : {Source{320, 200}, Source{640, 400}})
+        for (int outputW = 320; outputW <= 3840; outputW += 97)
+            for (int outputH = 200; outputH <= 2160; outputH += 89) {
+                SDL_Rect r = host::IntegerPictureRect(outputW, outputH, source.w, source.h);
+                std::string where = std::to_string(source.w) + " in " + std::to_string(outputW) +
+                                    "x" + std::to_string(outputH);
+                ASSERT_EQ(r.w % source.w, 0) << where;
+                ASSERT_EQ(r.h % source.h, 0) << where;
+                int across = r.w / source.w, down = r.h / source.h;
+                ASSERT_GE(across, 1) << where;
+                if (outputW >= source.w) {
+                    ASSERT_LE(r.w, outputW) << where;
+                }
+                if (outputH >= source.h) {
+                    ASSERT_LE(r.h, outputH) << where;
+                    ASSERT_GT(source.h * (down + 1), outputH) << where << ": a larger factor fits";
+                }
+                ASSERT_LE(std::abs(2 * r.x + r.w - outputW), 1) << where;
+                ASSERT_LE(std::abs(2 * r.y + r.h - outputH), 1) << where;
+                double shape = double(r.w) / r.h;
+                for (int other = 1; other * source.w <= outputW; ++other)
+                    ASSERT_LE(std::abs(shape - 4.0 / 3),
+                              std::abs(double(other * source.w) / r.h - 4.0 / 3) + 1e-9)
+                        << where << ": factor " << other << " is nearer 4:3 than " << across;
+            }
+    SDL_Rect exact = host::IntegerPictureRect(1600, 1200, 320, 200);
+    EXPECT_EQ(exact.w * 3, exact.h * 4) << "5 x 6 pixels: " << exact.w << "x" << exact.h;
+    SDL_Rect text = host::IntegerPictureRect(3200, 2400, 640, 400);
+    EXPECT_EQ(text.w * 3, text.h * 4) << "text, 6 down: " << text.w << "x" << text.h;
+}
