@@ -13,8 +13,9 @@
   var WallLead = 0.02;
   // A fast run hands the page a picture and yields this often (ms).
   var FastYield = 50;
-  var Keys = 'Type the level and press Enter \u00b7 Esc as on the PC \u00b7 P pause \u00b7 ' +
-    'F11 or double-click full screen \u00b7 F12 saves the frame as PNG';
+  var Prompt = 'Type the level and Enter, ';
+  var Keys = 'Esc as on the PC \u00b7 P pause \u00b7 F11 or double-click: full screen \u00b7 ' +
+    'F12: the frame as PNG';
 
   // The chip's output at its own rate, freed of its DC offset and set to
   // the show's level, as the native sound path does before it resamples.
@@ -238,6 +239,8 @@
     },
     scene: function (name) {
       scene = name;
+      $('levels').hidden = true;
+      $('keys').textContent = Keys;
       setTitle();
     },
     wait: function (wakeUp) {
@@ -440,7 +443,18 @@
       $('keys').textContent = 'Parameters: ?level=1..5, ?seed=N, ?keys=KEY@WHEN,..., ?fast=1';
       return;
     }
-    $('keys').textContent = params.has('level') ? Keys.replace('Type the level and press Enter \u00b7 ', '') : Keys;
+    $('keys').textContent = params.has('level') ? Keys : Prompt;
+    // Where no keyboard is at hand (a phone, say), the answer is picked
+    // here and typed into the prompt for the viewer.
+    $('levels').hidden = params.has('level');
+    Array.prototype.forEach.call($('levels').querySelectorAll('button'), function (button) {
+      button.addEventListener('click', function () {
+        if (scene || !running) return;
+        Module._fn_key(button.textContent.charCodeAt(0));
+        Module._fn_key(KeyCodes.Enter);
+        button.blur();
+      });
+    });
     running = true;
     wall.origin = performance.now();
     stats.startedAt = wall.origin;

@@ -4,7 +4,8 @@
 // - the page shows the prompt; typing 3 and Enter starts the show: frames
 //   advance, the title names the scene, F12 names its PNG as the window
 //   does, P and a hidden tab pause (the picture stands still) and resume,
-//   full screen comes and goes, Esc moves on to the next scene;
+//   full screen comes and goes, Esc moves on to the next scene; a level
+//   picked with the buttons under the prompt starts the show too;
 // - ?level=3&seed=1&fast=1 runs the whole show: its frame log equals the
 //   native run's line for line and the chip's samples and writes have the
 //   native digests; the PNG of a credits frame shown (as F12 saves it) has
@@ -168,6 +169,19 @@ async function interactive() {
   await page.close();
 }
 
+// Without a keyboard the level is picked under the picture.
+async function pickedLevel() {
+  const page = await open('');
+  await waitFor(page, 'the prompt is shown', (s) => s.stats.firstPictureAt > 0, 10000);
+  const buttons = await page.$$('#levels button');
+  check(buttons.length === 5, 'five level buttons wait under the prompt');
+  await buttons[1].click();
+  const started = await waitFor(page, 'the show starts with the picked level', (s) => s.scene === 'snowfall', 10000);
+  const hidden = await page.$eval('#levels', (levels) => levels.hidden);
+  check(started.scene === 'snowfall' && hidden, 'picking 2 starts the show and the buttons go');
+  await page.close();
+}
+
 async function wholeShow() {
   const page = await open('?level=3&seed=1&fast=1');
   let credits = false, creditsPng = null;
@@ -244,6 +258,7 @@ async function badParameters() {
 
 try {
   await interactive();
+  await pickedLevel();
   await badParameters();
   await wholeShow();
 } finally {
