@@ -19,7 +19,6 @@
 namespace {
 
 constexpr size_t SharedArea = 40000;
-constexpr size_t ScreenBytes = 64000;
 constexpr size_t PaletteBytes = 768;
 constexpr uint8_t Guard = 0xA5;
 
@@ -29,11 +28,11 @@ constexpr uint8_t Guard = 0xA5;
 std::vector<uint8_t> Expected(const uint8_t* work) {
     std::vector<uint8_t> screen(ScreenBytes);
     size_t s = PaletteBytes, d = 0;
-    while (d < ScreenBytes) {
+    while (d < size_t(ScreenBytes)) {
         uint8_t c = work[s++ & 0xFFFF];
         size_t count = 1;
         if (c >= 192) {
-            count = std::min<size_t>(c - 192, ScreenBytes - d);
+            count = std::min<size_t>(c - 192, size_t(ScreenBytes) - d);
             c = work[s++ & 0xFFFF];
         }
         std::memset(screen.data() + d, c, count);
@@ -70,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(size == 0 || std::memcmp(WorkBuffer, data, size) == 0);
     Require(Untouched(WorkBuffer + size, 0x10000 - size, 0));
     Require(Untouched(GuardStart, size_t(WorkBuffer - GuardStart), Guard));
-    Require(Untouched(Screen + ScreenBytes, size_t(GuardEnd - Screen) - ScreenBytes, Guard));
+    Require(
+        Untouched(Screen + ScreenBytes, size_t(GuardEnd - Screen) - size_t(ScreenBytes), Guard));
     return 0;
 }
