@@ -75,17 +75,6 @@ std::optional<std::string> SetParameter(Settings& settings, std::string_view nam
     return std::nullopt;
 }
 
-// Echoed on the text screen as DOS echoes a line it reads.
-std::optional<std::string> GivenAnswer::readLine() {
-    std::optional<std::string> line = std::move(line_);
-    line_.reset();
-    if (line) {
-        machine_.console().write(*line);
-        machine_.console().endLine();
-    }
-    return line;
-}
-
 Show::Show(const Settings& settings) {
     machine_.setStartTimeOfDay(LocalTimeOfDay());
     machine_.setRandomSeed(settings.seed);
@@ -94,7 +83,7 @@ Show::Show(const Settings& settings) {
     else if (settings.fast)
         keys_.emplace(host::ParseKeyScript(host::HeadlessKeyScript()));
     if (settings.level) {
-        given_.emplace(machine_, *settings.level);
+        given_.emplace(machine_, std::to_string(*settings.level));
         machine_.console().setInput(&*given_);
     } else {
         machine_.console().setInput(&typed_);

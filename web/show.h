@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chip_digest.h"
+#include "host/given_answer.h"
 #include "host/keyscript.h"
 #include "pc/display.h"
 #include "pc/line_editor.h"
@@ -30,18 +31,6 @@ struct Settings {
 // not know are left alone.
 std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
                                         std::string_view value);
-
-// The answer given in advance, typed as the first input line.
-class GivenAnswer : public pc::LineInput {
-  public:
-    GivenAnswer(pc::Machine& machine, int32_t level)
-        : machine_(machine), line_(std::to_string(level)) {}
-    std::optional<std::string> readLine() override;
-
-  private:
-    pc::Machine& machine_;
-    std::optional<std::string> line_;
-};
 
 class Show : public pc::MachineObserver {
   public:
@@ -65,7 +54,7 @@ class Show : public pc::MachineObserver {
 
     pc::Machine machine_;
     pc::KeyboardLineInput typed_{machine_};
-    std::optional<GivenAnswer> given_;
+    std::optional<host::GivenAnswer> given_;
     std::optional<host::KeyScheduler> keys_;
     std::string marker_;
     std::string frameLog_;
