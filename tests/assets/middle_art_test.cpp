@@ -174,17 +174,6 @@ TEST_F(SpritePictureTest, CellsHoldSpriteColoursOnBackground) {
         }
 }
 
-// A two-pixel border of background in every cell wipes the trail of a
-// sprite that moves by up to two pixels a frame.
-TEST_F(SpritePictureTest, CellsHaveABackgroundBorder) {
-    for (int c = 0; c < 5; ++c)
-        for (int i = 0; i < CellSize; ++i)
-            for (int j = 0; j < CellSize; ++j)
-                if (i < 2 || j < 2 || i >= CellSize - 2 || j >= CellSize - 2) {
-                    EXPECT_EQ(picture.at(c * CellSize + j, i), 255) << c << ": " << j << "," << i;
-                }
-}
-
 TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
     std::array<int, 5> area{};
     for (int c = 0; c < 5; ++c)
@@ -203,8 +192,8 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
 }
 
 // The cells are painted from the hand-drawn maps: each map letter's ink
-// shows in its own ramp, and the cells step down in size from a monogram
-// that fills the cell inside its border.
+// shows in its own ramp, and the cells step down in size from the largest
+// monogram, 20 x 20.
 TEST_F(SpritePictureTest, CellsAreTheHandDrawnMonogramsSteppingDown) {
     std::ifstream in(Middle + "sprite-cells.txt");
     std::vector<std::string> rows;

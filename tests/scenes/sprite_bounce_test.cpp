@@ -188,6 +188,62 @@ TEST(SineTable, HoldsTheFixedEntriesAndTruncatesTheRest) {
     EXPECT_EQ(*std::max_element(SineTable, SineTable + 360), 511);
 }
 
+// The sprite is drawn without erasing first: each draw repaints its whole
+// 24 x 24 square, which wipes the previous image only where the monogram
+// keeps clear of the edges that the path's moves uncover. The largest cell
+// moves down by up to 2 pixels a frame and by 1 up, left or right. Over the
+// whole scene every frame must show the background outside the sprite's
+// current square. Each case runs the scene with the committed cells, or
+// with cell 0 replaced (from the second frame on) by a solid block that
+// keeps the given margins inside the cell.
+struct TrailCase {
+    int top, bottom, left, right; // margins of cell 0's block; -1: the committed cell
+    bool wiped;
+};
+
+TEST_F(SpriteBounceTest, EveryFrameWipesTheSpritesTrail) {
+    constexpr TrailCase Cases[] = {
+        {-1, -1, -1, -1, true}, // the committed cells
+        {2, 1, 1, 1, true},     // 22 x 21, the largest that the moves allow
+        {1, 1, 1, 1, false},    // the top row stays behind when it moves down 2
+        {2, 0, 1, 1, false},    // the bottom row, when it moves up
+        {2, 1, 0, 1, false},    // the left column, when it moves right
+        {2, 1, 1, 0, false},    // the right column, when it moves left
+    };
+    for (const TrailCase& c : Cases) {
+        int64_t firstTrail = 0;
+        watch = [&](int64_t frame) {
+            if (frame == 1 && c.top >= 0)
+                for (int i = 0; i < 24; ++i)
+                    for (int j = 0; j < 24; ++j) {
+                        bool inside =
+                            i >= c.top && i < 24 - c.bottom && j >= c.left && j < 24 - c.right;
+                        StagingBuffer[i * 24 + j] = inside ? 1 : 255;
+                    }
+            int x = 248 - SineTable[swingAngle] * 100 / 256;
+            int top = 138 - SineTable[bobAngle] * 40 / 256 - x / 6;
+            for (int row = 0; row < 200 && firstTrail == 0; ++row) {
+                const uint8_t* shown = Screen + row * 320;
+                const uint8_t* background = WorkBuffer + row * 320;
+                bool clean = row >= top && row < top + 24
+                                 ? std::memcmp(shown, background, size_t(x)) == 0 &&
+                                       std::memcmp(shown + x + 24, background + x + 24,
+                                                   size_t(320 - x - 24)) == 0
+                                 : std::memcmp(shown, background, 320) == 0;
+                if (!clean) firstTrail = frame;
+            }
+        };
+        ASSERT_EQ(Run(), 1600 + 320);
+        if (c.wiped) {
+            EXPECT_EQ(firstTrail, 0) << "margins " << c.top << " " << c.bottom << " " << c.left
+                                     << " " << c.right << ": a trail in frame " << firstTrail;
+        } else {
+            EXPECT_GT(firstTrail, 0) << "margins " << c.top << " " << c.bottom << " " << c.left
+                                     << " " << c.right << " leave no trail";
+        }
+    }
+}
+
 // Which cell the screen shows, from the size of the sprite's colours there:
 // the sprite colours 1 to 8 themselves, or their blends 32 to 95.
 struct ShownSprite {
