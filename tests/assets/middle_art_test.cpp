@@ -192,8 +192,9 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
 }
 
 // The cells are painted from the hand-drawn maps: each map letter's ink
-// shows in its own ramp, and the cells step down in size from the largest
-// monogram, 20 x 20.
+// shows in its own ramp, and the cells step down in size from a 22 x 21
+// monogram, the largest whose trail the moving sprite still wipes (the
+// scene's tests run the path).
 TEST_F(SpritePictureTest, CellsAreTheHandDrawnMonogramsSteppingDown) {
     std::ifstream in(Middle + "sprite-cells.txt");
     std::vector<std::string> rows;
@@ -218,8 +219,8 @@ TEST_F(SpritePictureTest, CellsAreTheHandDrawnMonogramsSteppingDown) {
             }
         int width = right - left + 1, height = bottom - top + 1;
         if (c == 0) {
-            EXPECT_EQ(width, CellSize - 4);
-            EXPECT_EQ(height, CellSize - 4);
+            EXPECT_EQ(width, 22);
+            EXPECT_EQ(height, 21);
         }
         EXPECT_LT(width, previousWidth) << "cell " << c;
         EXPECT_LT(height, previousHeight) << "cell " << c;
