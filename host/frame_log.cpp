@@ -1,15 +1,15 @@
 #include "frame_log.h"
 
-#include <zlib.h>
-
 #include <cinttypes>
+
+#include "crc32.h"
 
 namespace host {
 
 namespace {
 
 uint32_t Crc(const uint8_t* data, size_t size) {
-    return uint32_t(crc32(crc32(0, nullptr, 0), data, uInt(size)));
+    return Crc32(0, data, size);
 }
 
 constexpr size_t TextBufferBytes = pc::Vga::TextColumns * pc::Vga::TextRows * 2;
