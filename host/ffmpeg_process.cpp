@@ -1,5 +1,6 @@
 #include "ffmpeg_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -8,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "error.h"
 
@@ -27,6 +30,25 @@ constexpr int FirstFreeDescriptor = 16;
 constexpr int PipeSize = 1 << 20;
 // The end of ffmpeg's log that a failure shows.
 constexpr size_t LogTail = 600;
+// Waits look at the pipes, the break and the clock this often.
+constexpr int PollStepMs = 10;
+constexpr auto ExitPollStep = std::chrono::milliseconds(5);
+// How long a write waits in place for ffmpeg to take it before the rest is
+// queued: ffmpeg takes a frame every few milliseconds once it runs.
+constexpr auto WriteInPlace = std::chrono::milliseconds(20);
+constexpr auto Forever = FfmpegProcess::Clock::duration::max();
+// What activity() gives before the first look.
+constexpr long long NotSeen = -2;
+
+// A file of /proc, whole (they are small), or empty.
+std::string ReadSmallFile(const char* path) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char text[2048];
+    ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    return n > 0 ? std::string(text, size_t(n)) : std::string();
+}
 
 int MoveHigh(int fd) {
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, FirstFreeDescriptor);
@@ -74,8 +96,9 @@ std::string FfmpegProcess::Find() {
 }
 
 FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::string>& args,
-                             int inputs)
-    : queues_(size_t(inputs)) {
+                             int inputs, std::function<bool()> breakRequested,
+                             Clock::duration stallLimit)
+    : queues_(size_t(inputs)), breakRequested_(std::move(breakRequested)), stallLimit_(stallLimit) {
     // A pipe whose reader has gone must give an error to the writer, not
     // end this program.
     struct sigaction ignore {};
@@ -128,27 +151,40 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
 
 FfmpegProcess::~FfmpegProcess() {
     closeInputs();
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        wait();
-    }
+    if (pid_ > 0) end();
     if (log_ >= 0) ::close(log_);
     sigaction(SIGPIPE, &oldPipe_, nullptr);
 }
 
 void FfmpegProcess::write(int input, const void* data, size_t size) {
     Queue& queue = queues_[size_t(input)];
-    queue.pieces.emplace_back(static_cast<const char*>(data), size);
+    queue.borrowed = static_cast<const char*>(data);
+    queue.borrowedSize = size;
     queue.bytes += size;
-    pump(input, QueueLimit);
+    // While ffmpeg takes this input the write waits in place; when it does
+    // not, the rest is queued at once.
+    Waiting waiting = pump(input, 0, queue.flowing ? WriteInPlace : Clock::duration::zero(), true);
+    keepBorrowed(queue);
+    if (waiting == Waiting::Idle) pump(input, QueueLimit, Forever, true);
 }
 
 // Writes to every pipe that has something queued, as ffmpeg takes it, until
-// at most `limit` bytes of `input` are left.
-void FfmpegProcess::pump(int input, size_t limit) {
+// at most `limit` bytes of `input` are left. Returns Idle when ffmpeg has
+// taken nothing of `input` for `patience` (which grows to WriteInPlace once
+// it takes some), and Break when a break is asked for and the caller may
+// leave the rest queued (`leaveOnBreak`).
+FfmpegProcess::Waiting FfmpegProcess::pump(int input, size_t limit, Clock::duration patience,
+                                           bool leaveOnBreak) {
     std::vector<pollfd> waiting;
     std::vector<size_t> which;
-    while (queues_[size_t(input)].bytes > limit) {
+    Queue& mine = queues_[size_t(input)];
+    Clock::time_point lastTaken = Clock::now();
+    // Whether the latest round took nothing; a wait that begins after a break
+    // looks at once whether ffmpeg still works.
+    bool idle = !leaveOnBreak && breaking();
+    while (mine.bytes > limit) {
+        if (leaveOnBreak && breaking()) return Waiting::Break;
+        if (idle) checkStall("taken nothing");
         waiting.clear();
         which.clear();
         for (size_t i = 0; i < pipes_.size(); ++i)
@@ -156,30 +192,155 @@ void FfmpegProcess::pump(int input, size_t limit) {
                 waiting.push_back({pipes_[i], POLLOUT, 0});
                 which.push_back(i);
             }
-        if (poll(waiting.data(), waiting.size(), -1) < 0) {
-            if (errno == EINTR) continue;
+        int timeout = int(std::min<Clock::rep>(
+            PollStepMs, std::chrono::duration_cast<std::chrono::milliseconds>(patience).count()));
+        if (poll(waiting.data(), waiting.size(), timeout) < 0 && errno != EINTR) {
+            end();
             throw Error(OutputExitCode, failure("waiting for ffmpeg failed"));
         }
-        for (size_t k = 0; k < waiting.size(); ++k)
-            if (waiting[k].revents && !send(queues_[which[k]], pipes_[which[k]]))
+        Clock::time_point now = Clock::now();
+        idle = true;
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            if (!waiting[k].revents) continue;
+            Queue& queue = queues_[which[k]];
+            size_t before = queue.bytes;
+            if (!send(queue, pipes_[which[k]])) {
+                end();
                 throw Error(OutputExitCode, failure("ffmpeg stopped reading"));
+            }
+            if (queue.bytes == before) continue;
+            queue.flowing = true;
+            idle = false;
+            // Until ffmpeg's own counters are known, a pipe that takes data
+            // stands for them; after that only they tell (a pipe takes its
+            // fill even from an ffmpeg that has stopped).
+            if (activity_ < 0) lastActive_ = now;
+            if (&queue == &mine) lastTaken = now;
+        }
+        if (lastTaken == now) {
+            patience = std::max<Clock::duration>(patience, WriteInPlace);
+        } else if (now - lastTaken >= patience) {
+            mine.flowing = false;
+            return Waiting::Idle;
+        }
     }
+    return Waiting::Done;
 }
 
 // Writes what the pipe takes now; false when its reader has gone.
 bool FfmpegProcess::send(Queue& queue, int fd) {
     while (queue.bytes) {
-        const std::string& piece = queue.pieces.front();
-        ssize_t n = ::write(fd, piece.data() + queue.sent, piece.size() - queue.sent);
+        bool owned = !queue.pieces.empty();
+        const char* data = owned ? queue.pieces.front().data() : queue.borrowed;
+        size_t size = owned ? queue.pieces.front().size() : queue.borrowedSize;
+        ssize_t n = ::write(fd, data + queue.sent, size - queue.sent);
         if (n < 0) return errno == EAGAIN || errno == EINTR;
         queue.sent += size_t(n);
         queue.bytes -= size_t(n);
-        if (queue.sent == piece.size()) {
+        if (queue.sent < size) continue;
+        if (owned)
             queue.pieces.pop_front();
-            queue.sent = 0;
-        }
+        else
+            queue.borrowed = nullptr;
+        queue.sent = 0;
     }
     return true;
+}
+
+// Copies what is left of the caller's bytes, which write() must give back.
+void FfmpegProcess::keepBorrowed(Queue& queue) {
+    if (!queue.borrowed) return;
+    size_t from = queue.pieces.empty() ? queue.sent : 0;
+    queue.pieces.emplace_back(queue.borrowed + from, queue.borrowedSize - from);
+    if (from) queue.sent = 0;
+    queue.borrowed = nullptr;
+}
+
+bool FfmpegProcess::breaking() const {
+    return breakRequested_ && breakRequested_();
+}
+
+// Ends ffmpeg and throws when it has done nothing (taken no data, used no
+// processor time) for too long: the stall limit, or a moment once a break
+// is asked for.
+void FfmpegProcess::checkStall(const std::string& what) {
+    long long activity = this->activity();
+    if (activity != activity_) {
+        // The first look only sets the mark: ffmpeg may have worked before.
+        if (activity_ != NotSeen) lastActive_ = Clock::now();
+        activity_ = activity;
+        return;
+    }
+    // A thread that waits for the processor (on a busy machine) or for the
+    // disk is not a stall.
+    if (runnable()) {
+        lastActive_ = Clock::now();
+        return;
+    }
+    bool broken = breaking();
+    Clock::duration idle = Clock::now() - lastActive_;
+    if (idle < (broken ? BreakStallLimit : stallLimit_)) return;
+    end();
+    long long seconds = std::chrono::duration_cast<std::chrono::seconds>(idle).count();
+    throw Error(OutputExitCode,
+                broken ? "the break ended ffmpeg, which had " + what + " and done nothing since"
+                       : failure("ffmpeg had " + what + " and done nothing for " +
+                                 std::to_string(seconds) + " s, so it was ended"));
+}
+
+// What ffmpeg has done so far, as one number that grows while it works:
+// the processor time of it and its children in clock ticks, and the bytes
+// it has read and written. -1 where the system does not tell.
+long long FfmpegProcess::activity() const {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid_));
+    std::string stat = ReadSmallFile(path);
+    std::snprintf(path, sizeof path, "/proc/%d/io", int(pid_));
+    std::string io = ReadSmallFile(path);
+    // The fields after the program's name, which is in parentheses: the
+    // 12th to 15th of them are its user and system time and its children's.
+    size_t name = stat.rfind(')');
+    long long times[4] = {};
+    if (name == std::string::npos ||
+        std::sscanf(stat.c_str() + name + 1,
+                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld %lld %lld", &times[0],
+                    &times[1], &times[2], &times[3]) != 4)
+        return -1;
+    long long read = 0, written = 0;
+    if (size_t at = io.find("rchar:"); at != std::string::npos)
+        read = std::atoll(io.c_str() + at + 6);
+    if (size_t at = io.find("wchar:"); at != std::string::npos)
+        written = std::atoll(io.c_str() + at + 6);
+    return times[0] + times[1] + times[2] + times[3] + read + written;
+}
+
+// Whether a thread of ffmpeg is running, waiting to run or waiting for the
+// disk (states R and D), rather than sleeping.
+bool FfmpegProcess::runnable() const {
+    std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::string stat = ReadSmallFile((tasks + "/" + entry->d_name + "/stat").c_str());
+        size_t name = stat.rfind(')');
+        if (name != std::string::npos && name + 2 < stat.size() &&
+            (stat[name + 2] == 'R' || stat[name + 2] == 'D')) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+void FfmpegProcess::end() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
 }
 
 void FfmpegProcess::closeInputs() {
@@ -187,18 +348,24 @@ void FfmpegProcess::closeInputs() {
     pipes_.clear();
 }
 
-int FfmpegProcess::wait() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+// Waits for ffmpeg to end; ends it when it stalls.
+int FfmpegProcess::waitForExit() {
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_ || (done < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return status;
+        }
+        checkStall("not ended");
+        std::this_thread::sleep_for(ExitPollStep);
     }
-    pid_ = -1;
-    return status;
 }
 
 void FfmpegProcess::finish() {
-    for (size_t i = 0; i < pipes_.size(); ++i) pump(int(i), 0);
+    for (size_t i = 0; i < pipes_.size(); ++i) pump(int(i), 0, Forever, false);
     closeInputs();
-    int status = wait();
+    int status = waitForExit();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw Error(OutputExitCode, failure("ffmpeg failed"));
 }

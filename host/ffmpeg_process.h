@@ -6,16 +6,25 @@
 // ffmpeg reads its inputs at its own pace: at the start one after the other
 // (it studies the first before it opens the second), later side by side. A
 // writer that blocked on one pipe while ffmpeg waits for another would hang
-// both. So a write only queues its data, and returns once what is queued
-// for its input is below a limit; while it waits it hands out whatever
-// ffmpeg takes on any pipe. The first frames thus wait in memory while
-// ffmpeg reads the sound that came with them.
+// both. So a write goes straight into its pipe as ffmpeg takes it, while
+// whatever is queued for the other pipes goes on too; when ffmpeg takes
+// nothing for a moment (as at the start), the rest of the write is queued,
+// and the write returns once at most QueueLimit bytes of its input wait.
+// The first frames thus wait in memory while ffmpeg reads the sound that
+// came with them, and later frames go to the pipe without a copy.
+//
+// No wait lasts for ever: an ffmpeg that takes nothing and does nothing
+// (no processor time, no reads or writes, every thread asleep) for the
+// stall limit is ended, and so is one that does nothing for a moment once
+// the user has asked for a break.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,47 +34,75 @@ namespace host {
 
 class FfmpegProcess {
   public:
+    using Clock = std::chrono::steady_clock;
+
     // The path of the ffmpeg program found on PATH, or empty.
     static std::string Find();
 
     // Starts `program` with `args` (without the program's own name) and
     // `inputs` input pipes. The child has a process group of its own, so a
     // Ctrl+C at the terminal reaches this program only, which then ends the
-    // streams itself. Throws Error when it cannot start.
-    FfmpegProcess(const std::string& program, const std::vector<std::string>& args, int inputs);
+    // streams itself. `breakRequested` tells whether the user asked for a
+    // break. Throws Error when it cannot start.
+    FfmpegProcess(const std::string& program, const std::vector<std::string>& args, int inputs,
+                  std::function<bool()> breakRequested = {},
+                  Clock::duration stallLimit = StallLimit);
     // Stops the child at once if it still runs (a run that failed).
     ~FfmpegProcess();
     FfmpegProcess(const FfmpegProcess&) = delete;
     FfmpegProcess& operator=(const FfmpegProcess&) = delete;
 
     // Writes to input `input` (0 for descriptor 3). Returns when at most
-    // QueueLimit bytes of that input wait in memory; throws
-    // Error when ffmpeg stopped.
+    // QueueLimit bytes of that input wait in memory, or at once (the data
+    // queued) when a break is asked for; throws Error when
+    // ffmpeg stopped or stalled, ending it.
     void write(int input, const void* data, size_t size);
     // Writes what is queued, ends every input and waits for ffmpeg to end;
     // throws Error with ffmpeg's own words when it failed.
     void finish();
 
     static constexpr size_t QueueLimit = size_t(32) << 20;
+    // How long ffmpeg may take nothing and do nothing before it counts as
+    // stalled.
+    static constexpr Clock::duration StallLimit = std::chrono::seconds(30);
+    // The same once a break is asked for: a break ends the program within
+    // a tenth of a second even when ffmpeg hangs.
+    static constexpr Clock::duration BreakStallLimit = std::chrono::milliseconds(60);
 
   private:
-    // Data waiting for one pipe, in the pieces it was written in.
+    // Data waiting for one pipe. The newest piece may be borrowed: the
+    // caller's own bytes, written from where they are while write() waits.
     struct Queue {
         std::deque<std::string> pieces;
-        size_t sent = 0;  // bytes of the first piece already written
-        size_t bytes = 0; // bytes not yet written
+        const char* borrowed = nullptr;
+        size_t borrowedSize = 0;
+        size_t sent = 0;      // bytes of the first piece already written
+        size_t bytes = 0;     // bytes not yet written
+        bool flowing = false; // ffmpeg took from this pipe in the latest wait
     };
+    enum class Waiting { Done, Idle, Break };
 
-    void pump(int input, size_t limit);
+    Waiting pump(int input, size_t limit, Clock::duration patience, bool leaveOnBreak);
     bool send(Queue& queue, int fd);
+    void keepBorrowed(Queue& queue);
+    bool breaking() const;
+    void checkStall(const std::string& what);
+    long long activity() const;
+    bool runnable() const;
+    void end();
     void closeInputs();
-    int wait();
+    int waitForExit();
     std::string failure(const std::string& what) const;
 
     pid_t pid_ = -1;
     std::vector<int> pipes_; // our write ends, non-blocking
     std::vector<Queue> queues_;
     int log_ = -1;
+    std::function<bool()> breakRequested_;
+    Clock::duration stallLimit_;
+    // When ffmpeg was last seen doing something, and what it had done then.
+    Clock::time_point lastActive_ = Clock::now();
+    long long activity_ = -2;
     struct sigaction oldPipe_ {};
 };
 

@@ -83,6 +83,7 @@ Session::Session(const Options& options) {
 
 void Session::attach(pc::Machine& machine, FrontEnd& frontEnd) {
     frontEnd_ = &frontEnd;
+    if (video_) video_->watchBreak([&machine] { return machine.breakRequested(); });
     pc::Opl2& chip = machine.opl();
     if (vgm_)
         chip.setWriteSink(

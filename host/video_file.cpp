@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -126,7 +127,8 @@ VideoFile::VideoFile(const std::string& path) : path_(path) {
         throw Error{UsageExitCode, "--video " + path + ": cannot write in " + dir + " (" +
                                        std::strerror(errno) + ")"};
     try {
-        encoder_ = std::make_unique<FfmpegProcess>(ffmpeg_, encodeArguments(), 2);
+        encoder_ = std::make_unique<FfmpegProcess>(
+            ffmpeg_, encodeArguments(), 2, [this] { return breakRequested_ && breakRequested_(); });
     } catch (const Error& e) {
         removeTemporaries();
         throw Error{UsageExitCode, e.what()};
@@ -153,9 +155,14 @@ std::vector<std::string> VideoFile::encodeArguments() const {
     const std::vector<std::string> noStudy = {"-probesize",         "32", "-analyzeduration", "0",
                                               "-thread_queue_size", "64"};
     std::vector<std::string> args = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+    // The .mp4 takes rgb24; the .mkv the images' own 32-bit pixels
+    // (0xRRGGBB, so in memory B, G, R, 0 on a little-endian machine).
+    const char* pixelFormat = mp4_                                         ? "rgb24"
+                              : std::endian::native == std::endian::little ? "bgr0"
+                                                                           : "0rgb";
     std::vector<std::string> frames = {
         "-f",         "rawvideo",    "-pix_fmt",
-        "rgb24",      "-video_size", std::to_string(width) + "x" + std::to_string(height),
+        pixelFormat,  "-video_size", std::to_string(width) + "x" + std::to_string(height),
         "-framerate", FrameRate()};
     std::vector<std::string> sound = {"-f", "s16le", "-ar", std::to_string(SoundRate), "-ac", "1"};
     for (auto [input, pipe] : {std::pair{&frames, "pipe:3"}, std::pair{&sound, "pipe:4"}}) {
@@ -204,44 +211,55 @@ std::vector<std::string> VideoFile::encodeArguments() const {
 
 void VideoFile::addFrame(const pc::Machine& machine, int64_t frame) {
     pc::RenderScreen(machine.vga(), frame, image_);
-    convert(image_);
-    encoder_->write(0, pixels_.data(), pixels_.size());
+    if (mp4_) {
+        doubleToRgb24(image_);
+        encoder_->write(0, rgb24_.data(), rgb24_.size());
+    } else if (image_.width == MkvWidth) {
+        encoder_->write(0, image_.pixels.data(), image_.pixels.size() * sizeof(uint32_t));
+    } else {
+        halve(image_);
+        encoder_->write(0, halved_.data(), halved_.size() * sizeof(uint32_t));
+    }
     ++frames_;
 }
 
-// The frame as rgb24 at the size ffmpeg takes: pixels doubled or 2 x 2
-// averaged where the frame's own size differs.
-void VideoFile::convert(const pc::RgbImage& image) {
-    int width = mp4_ ? Mp4InputWidth : MkvWidth, height = mp4_ ? Mp4InputHeight : MkvHeight;
-    pixels_.resize(size_t(width) * size_t(height) * 3);
-    uint8_t* out = pixels_.data();
-    if (image.width == width) {
-        for (uint32_t pixel : image.pixels) {
-            *out++ = uint8_t(pixel >> 16);
-            *out++ = uint8_t(pixel >> 8);
-            *out++ = uint8_t(pixel);
-        }
-    } else if (image.width < width) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                uint32_t pixel = image.pixels[size_t(y / 2) * size_t(image.width) + size_t(x / 2)];
-                *out++ = uint8_t(pixel >> 16);
-                *out++ = uint8_t(pixel >> 8);
-                *out++ = uint8_t(pixel);
+// The frame as rgb24 at 640 x 400: mode 13h pixels doubled each way.
+void VideoFile::doubleToRgb24(const pc::RgbImage& image) {
+    size_t rowBytes = size_t(Mp4InputWidth) * 3;
+    rgb24_.resize(rowBytes * Mp4InputHeight);
+    uint8_t* out = rgb24_.data();
+    int repeat = Mp4InputWidth / image.width;
+    for (int y = 0; y < image.height; ++y) {
+        uint8_t* row = out;
+        for (const uint32_t *p = &image.pixels[size_t(y) * size_t(image.width)],
+                            *end = p + image.width;
+             p < end; ++p)
+            for (int i = 0; i < repeat; ++i) {
+                *out++ = uint8_t(*p >> 16);
+                *out++ = uint8_t(*p >> 8);
+                *out++ = uint8_t(*p);
             }
-    } else {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint32_t* p =
-                    &image.pixels[size_t(y) * 2 * size_t(image.width) + size_t(x) * 2];
-                const uint32_t block[4] = {p[0], p[1], p[image.width], p[image.width + 1]};
-                for (int shift : {16, 8, 0}) {
-                    int sum = 2; // rounds to nearest
-                    for (uint32_t pixel : block) sum += int(pixel >> shift & 0xFF);
-                    *out++ = uint8_t(sum / 4);
-                }
-            }
+        for (int i = 1; i < repeat; ++i, out += rowBytes) std::memcpy(out, row, rowBytes);
     }
+}
+
+// A text-mode frame (640 x 400) at the .mkv's 320 x 200, each pixel the
+// rounded mean of 2 x 2.
+void VideoFile::halve(const pc::RgbImage& image) {
+    halved_.resize(size_t(MkvWidth) * MkvHeight);
+    uint32_t* out = halved_.data();
+    for (int y = 0; y < MkvHeight; ++y)
+        for (int x = 0; x < MkvWidth; ++x) {
+            const uint32_t* p = &image.pixels[size_t(y) * 2 * size_t(image.width) + size_t(x) * 2];
+            const uint32_t block[4] = {p[0], p[1], p[image.width], p[image.width + 1]};
+            uint32_t pixel = 0;
+            for (int shift : {16, 8, 0}) {
+                uint32_t sum = 2; // rounds to nearest
+                for (uint32_t value : block) sum += value >> shift & 0xFF;
+                pixel |= sum / 4 << shift;
+            }
+            *out++ = pixel;
+        }
 }
 
 void VideoFile::addSound(const int16_t* samples, size_t count) {
@@ -328,7 +346,9 @@ void VideoFile::addChapters() {
     args.insert(args.end(), format.begin(), format.end());
     args.push_back(FileUrl(withChapters_));
     try {
-        FfmpegProcess(ffmpeg_, args, 0).finish();
+        FfmpegProcess(ffmpeg_, args, 0, [this] {
+            return breakRequested_ && breakRequested_();
+        }).finish();
     } catch (...) {
         unlink(metadataName);
         throw;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ class VideoFile {
     VideoFile(const VideoFile&) = delete;
     VideoFile& operator=(const VideoFile&) = delete;
 
+    // Tells whether the user has asked for a break, which no wait for
+    // ffmpeg ignores.
+    void watchBreak(std::function<bool()> breakRequested) {
+        breakRequested_ = std::move(breakRequested);
+    }
     // The frame that the retrace `frame` shows.
     void addFrame(const pc::Machine& machine, int64_t frame);
     // The run's sound at 48 kHz, in order, from virtual time zero.
@@ -59,7 +65,8 @@ class VideoFile {
     };
 
     std::vector<std::string> encodeArguments() const;
-    void convert(const pc::RgbImage& image);
+    void doubleToRgb24(const pc::RgbImage& image);
+    void halve(const pc::RgbImage& image);
     void addChapters();
     void removeTemporaries();
 
@@ -69,8 +76,10 @@ class VideoFile {
     std::string encoded_;      // the first run's output, beside the file
     std::string withChapters_; // the second run's output, beside the file
     std::unique_ptr<FfmpegProcess> encoder_;
+    std::function<bool()> breakRequested_;
     pc::RgbImage image_;
-    std::vector<uint8_t> pixels_; // one frame as ffmpeg takes it, rgb24
+    std::vector<uint8_t> rgb24_;   // an .mp4 frame as ffmpeg takes it
+    std::vector<uint32_t> halved_; // a text-mode .mkv frame, 2 x 2 averaged
     int64_t frames_ = 0;
     int64_t samplesSeen_ = 0;    // of the run's sound, from virtual time zero
     int64_t samplesWritten_ = 0; // to the video, from its first frame on
