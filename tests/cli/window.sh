@@ -43,11 +43,13 @@ id=$(wait_for_window) || fail "no window appeared"
 sleep 0.5
 start=$(date +%s%N)
 "$close_window" Frostnight || fail "could not close the window"
-while kill -0 $pid 2>/dev/null; do sleep 0.005; done
 wait $pid
 code=$?
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ $code -eq 130 ] || fail "closing the window: exit code $code"
 echo "closing the window ended the program in $elapsed ms"
-[ $elapsed -le 250 ] || fail "closing the window took $elapsed ms"
+# 250 ms, or the wider budget a sanitized build sets for its breaks.
+limit=250
+[ "${FROSTNIGHT_BREAK_BUDGET_MS:-0}" -gt $limit ] && limit=$FROSTNIGHT_BREAK_BUDGET_MS
+[ $elapsed -le $limit ] || fail "closing the window took $elapsed ms"
 echo "window: all checks passed"
