@@ -42,13 +42,16 @@ for delay in 0.1 0.9 2.1; do
     for _ in $(seq 600); do grep -q ' scroller ' "$work/wait.log" 2> /dev/null && break; sleep 0.1; done
     sleep "$delay"
     kill -0 $pid 2> /dev/null || fail "the run waiting in the scroller ended by itself"
+    # wait returns the moment the program ends, so the time measured is the
+    # program's, not a polling step's; a watchdog kills it after 5 s.
+    (sleep 5; kill -KILL $pid 2> /dev/null) &
+    watchdog=$!
     start=$(now_ms)
     kill -INT $pid
-    for _ in $(seq 500); do kill -0 $pid 2> /dev/null || break; sleep 0.005; done
-    elapsed=$(($(now_ms) - start))
-    kill -KILL $pid 2> /dev/null
     wait $pid
     code=$?
+    elapsed=$(($(now_ms) - start))
+    kill $watchdog 2> /dev/null
     pid=
     [ $code -eq 130 ] || fail "SIGINT after $delay s: exit code $code"
     last=$(tail -n 1 "$work/wait.log")
