@@ -3,12 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,19 +65,43 @@ bool IsProgram(const std::string& path) {
            access(path.c_str(), X_OK) == 0;
 }
 
-// Undoes the descriptors and attributes of a spawn, however it ended.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
+// Ends the child of a failed start, writing its errno for the parent.
+[[noreturn]] void ReportAndExit(int report) {
+    int error = errno;
+    ssize_t ignored = ::write(report, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+// What the child does between fork and exec, with only calls that are safe
+// in the child of a process with threads. It dies with this program (a run
+// killed by SIGKILL leaves no ffmpeg behind; strictly, with the thread that
+// starts it, the one that runs the show), takes the default handling of the
+// signals this program changes, gets a process group of its own (a Ctrl+C
+// at the terminal reaches this program only, which ends the streams itself)
+// and sees `log` as descriptor 2 and `inputs` as 3, 4, ... On a failure it
+// writes errno to `report` and ends.
+[[noreturn]] void StartChild(const char* program, char* const* argv, pid_t parent, int log,
+                             const std::vector<int>& inputs, int report) {
+    auto fail = [report] { ReportAndExit(report); };
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
+    if (getppid() != parent) _exit(127); // the parent died before prctl
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (setpgid(0, 0) != 0) fail();
+    // Every descriptor here is close-on-exec; a copy placed is not.
+    auto place = [&fail](int fd, int target) {
+        if (fd < 0 || (fd == target ? fcntl(fd, F_SETFD, 0) : dup2(fd, target)) < 0) fail();
+    };
+    place(::open("/dev/null", O_RDONLY | O_CLOEXEC), 0);
+    place(::open("/dev/null", O_WRONLY | O_CLOEXEC), 1);
+    place(log, 2);
+    for (size_t i = 0; i < inputs.size(); ++i) place(inputs[i], 3 + int(i));
+    execve(program, argv, environ);
+    ReportAndExit(report);
+}
 
 } // namespace
 
@@ -111,10 +136,6 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
     unlink(logName);
     log_ = MoveHigh(log_);
 
-    SpawnSetup setup;
-    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, log_, 2);
     std::vector<int> readEnds;
     for (int i = 0; i < inputs; ++i) {
         int ends[2];
@@ -124,29 +145,40 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
         pipes_.push_back(MoveHigh(ends[1]));
         fcntl(pipes_.back(), F_SETPIPE_SZ, PipeSize); // a smaller pipe works too
         fcntl(pipes_.back(), F_SETFL, O_NONBLOCK);
-        posix_spawn_file_actions_adddup2(&setup.actions, readEnds.back(), 3 + i);
     }
-    sigset_t defaults, empty;
-    sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
-    sigemptyset(&empty);
-    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    posix_spawnattr_setsigmask(&setup.attributes, &empty);
-    posix_spawnattr_setpgroup(&setup.attributes, 0);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
-                                                    POSIX_SPAWN_SETPGROUP);
-
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    int error = posix_spawn(&pid_, program.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                            environ);
+    int error = start(program, argv.data(), readEnds);
     for (int fd : readEnds) ::close(fd);
     if (error != 0) {
-        pid_ = -1;
         closeInputs();
         throw Error(OutputExitCode, "cannot start " + program + ": " + std::strerror(error));
     }
+}
+
+// Forks and execs the child; returns 0, or the errno of what failed, in
+// which case no child is left.
+int FfmpegProcess::start(const std::string& program, char* const* argv,
+                         const std::vector<int>& inputs) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+    report[1] = MoveHigh(report[1]); // clear of the child's 0, 1, 2, 3, ...
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) StartChild(program.c_str(), argv, parent, log_, inputs, report[1]);
+    int error = pid_ < 0 ? errno : 0;
+    ::close(report[1]);
+    // The report pipe closes without a word once exec succeeds.
+    while (pid_ > 0 && ::read(report[0], &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (error != 0 && pid_ > 0) {
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (error != 0) pid_ = -1;
+    return error;
 }
 
 FfmpegProcess::~FfmpegProcess() {

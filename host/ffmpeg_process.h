@@ -42,8 +42,8 @@ class FfmpegProcess {
     // Starts `program` with `args` (without the program's own name) and
     // `inputs` input pipes. The child has a process group of its own, so a
     // Ctrl+C at the terminal reaches this program only, which then ends the
-    // streams itself. `breakRequested` tells whether the user asked for a
-    // break. Throws Error when it cannot start.
+    // streams itself; it is killed when this program dies. `breakRequested` tells whether the user
+    // asked for a break. Throws Error when it cannot start.
     FfmpegProcess(const std::string& program, const std::vector<std::string>& args, int inputs,
                   std::function<bool()> breakRequested = {},
                   Clock::duration stallLimit = StallLimit);
@@ -82,6 +82,7 @@ class FfmpegProcess {
     };
     enum class Waiting { Done, Idle, Break };
 
+    int start(const std::string& program, char* const* argv, const std::vector<int>& inputs);
     Waiting pump(int input, size_t limit, Clock::duration patience, bool leaveOnBreak);
     bool send(Queue& queue, int fd);
     void keepBorrowed(Queue& queue);

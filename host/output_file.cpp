@@ -45,10 +45,15 @@ std::string ResolvedTarget(const std::string& path) {
     return path;
 }
 
-// The temporary files of `file` in `dir` that a run killed before it could
-// clean up left behind (their process is gone), removed; those of a run
-// still going are left alone.
-void RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
+} // namespace
+
+std::string OutputFile::TemporaryStem(const std::string& dir, const std::string& file) {
+    return dir + "/." + file + ".frostnight-" + std::to_string(getpid()) + "-";
+}
+
+// A run killed before it could clean up leaves its temporary files behind;
+// those of a run still going are left alone.
+void OutputFile::RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
     std::string prefix = "." + file + ".frostnight-";
     DIR* folder = opendir(dir.c_str());
     if (!folder) return;
@@ -61,8 +66,6 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
     }
     closedir(folder);
 }
-
-} // namespace
 
 void OutputFile::Check(const Kind& kind, const std::string& path) {
     std::string name = std::string(kind.option) + " " + path;
@@ -139,8 +142,7 @@ OutputFile::OutputFile(const Kind& kind, const std::string& path) : kind_(kind),
         target_ = ResolvedTarget(path);
         auto [dir, file] = Split(target_);
         RemoveStaleTemporaries(dir, file);
-        std::string pattern =
-            dir + "/." + file + ".frostnight-" + std::to_string(getpid()) + "-XXXXXX";
+        std::string pattern = TemporaryStem(dir, file) + "XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         fd_ = mkostemp(name.data(), O_CLOEXEC);

@@ -29,6 +29,12 @@ class OutputFile {
     // resolved path of a file yet to be made), to find two outputs that
     // would write the same file; empty for standard output and devices.
     static std::string Identity(const std::string& path);
+    // How the name of a temporary file of `file` in `dir` made by this
+    // process begins: "dir/.file.frostnight-PID-". The process id lets a
+    // later run tell what a killed run left from what a live one writes.
+    static std::string TemporaryStem(const std::string& dir, const std::string& file);
+    // Removes the temporary files of `file` in `dir` whose process is gone.
+    static void RemoveStaleTemporaries(const std::string& dir, const std::string& file);
 
     // Opens the temporary file (or the direct target); throws Error (exit 2).
     OutputFile(const Kind& kind, const std::string& path);

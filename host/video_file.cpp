@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "error.h"
+#include "output_file.h"
 #include "session.h"
 #include "sound.h"
 
@@ -121,8 +122,11 @@ VideoFile::VideoFile(const std::string& path) : path_(path) {
         throw Error{UsageExitCode, "--video " + path + ": the folder " + dir + " does not exist"};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         throw Error{UsageExitCode, "--video " + path + " is a folder"};
-    std::string base = (slash == std::string::npos ? "" : dir) + "." + name;
-    encoded_ = MakeTemporary(base + ".encoding-XXXXXX" + extension, int(extension.size()));
+    std::string folder =
+        slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+    OutputFile::RemoveStaleTemporaries(folder, name);
+    temporaryStem_ = OutputFile::TemporaryStem(folder, name);
+    encoded_ = MakeTemporary(temporaryStem_ + "encoding-XXXXXX" + extension, int(extension.size()));
     if (encoded_.empty())
         throw Error{UsageExitCode, "--video " + path + ": cannot write in " + dir + " (" +
                                        std::strerror(errno) + ")"};
@@ -314,9 +318,8 @@ void VideoFile::addChapters() {
     bool written = ::write(fd, metadata.data(), metadata.size()) == ssize_t(metadata.size());
     ::close(fd);
     std::string extension = path_.substr(path_.rfind('.'));
-    withChapters_ = MakeTemporary(encoded_.substr(0, encoded_.rfind(".encoding-")) +
-                                      ".chapters-XXXXXX" + extension,
-                                  int(extension.size()));
+    withChapters_ =
+        MakeTemporary(temporaryStem_ + "chapters-XXXXXX" + extension, int(extension.size()));
     if (!written || withChapters_.empty()) {
         unlink(metadataName);
         throw Error(OutputExitCode, "cannot write the chapters of " + path_);

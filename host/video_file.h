@@ -73,8 +73,9 @@ class VideoFile {
     std::string path_;
     bool mp4_;
     std::string ffmpeg_;
-    std::string encoded_;      // the first run's output, beside the file
-    std::string withChapters_; // the second run's output, beside the file
+    std::string temporaryStem_; // how the names of the two below begin
+    std::string encoded_;       // the first run's output, beside the file
+    std::string withChapters_;  // the second run's output, beside the file
     std::unique_ptr<FfmpegProcess> encoder_;
     std::function<bool()> breakRequested_;
     pc::RgbImage image_;

@@ -3,6 +3,8 @@
 # or that hangs in the chapter pass. A break (SIGINT or SIGTERM) ends the
 # program within 100 ms, ends the stand-in, reports the video as lost with
 # exit code 1, leaves no temporary file, and the WAV file beside it whole.
+# A run killed outright takes its ffmpeg with it, and the next run into the
+# folder removes what it left.
 source "$(dirname "$0")/../support/prelude.sh"
 cleanup_more() {
     [ -n "${pid:-}" ] && kill -9 "$pid" 2> /dev/null
@@ -70,4 +72,36 @@ while read -r stall signal extension; do
     size=$(stat -c %s "$work/$name.wav")
     [ "$(u32 "$work/$name.wav" 40)" -eq $((size - 44)) ] || fail "$name: the WAV file is not whole"
 done <<< "$cases"
+
+# A run killed outright: its ffmpeg dies with it, and the next run into the
+# folder removes the temporary file it left.
+rm -f "$work/stand-in.pid"
+printf '3\n' | STALL=frames STAND_IN_PID=$work/stand-in.pid PATH="$work/bin:$PATH" \
+    "$program" --headless --seed 1 --keys "$keys" --video "$work/killed.mkv" > /dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1000); do [ -s "$work/stand-in.pid" ] && break; sleep 0.01; done
+[ -s "$work/stand-in.pid" ] || fail "killed: the stand-in never got to its stall"
+kill -9 $pid
+wait $pid
+pid=
+stand_in=$(cat "$work/stand-in.pid")
+for _ in $(seq 500); do kill -0 "$stand_in" 2> /dev/null || break; sleep 0.01; done
+kill -0 "$stand_in" 2> /dev/null && fail "killed: ffmpeg outlived the program"
+[ -n "$(find "$work" -name '.killed.mkv.frostnight-*' -type f)" ] ||
+    fail "killed: the killed run left no temporary file"
+printf '3\n' | STALL=none PATH="$work/bin:$PATH" "$program" --headless --seed 1 --keys "$keys" \
+    --video "$work/killed.mkv" > /dev/null 2> "$work/err.txt" ||
+    fail "after the kill: the next run failed: $(cat "$work/err.txt")"
+[ -z "$(find "$work" -name '.*' -type f)" ] || fail "after the kill: temporary files left behind"
+# An ffmpeg that cannot be started at all (its interpreter is missing) is
+# refused before the show with the system's reason.
+mkdir "$work/broken"
+printf '#!/nonexistent/sh\n' > "$work/broken/ffmpeg"
+chmod +x "$work/broken/ffmpeg"
+printf '3\n' | PATH="$work/broken:$PATH" "$program" --headless --seed 1 --keys "$keys" \
+    --video "$work/broken.mkv" > /dev/null 2> "$work/err.txt"
+code=$?
+[ $code -eq 2 ] || fail "unstartable ffmpeg: exit code $code"
+grep -q "cannot start .*No such file" "$work/err.txt" || fail "unstartable ffmpeg: $(cat "$work/err.txt")"
+[ -z "$(find "$work" -name '.*' -type f)" ] || fail "unstartable ffmpeg: temporary files left behind"
 echo "video stall: all checks passed"
