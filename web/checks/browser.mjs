@@ -188,10 +188,15 @@ async function wholeShow() {
   const until = Date.now() + 600000;
   let now = await state(page);
   while (!now.ended && Date.now() < until) {
-    // Some 3400 frames into the credits their first names are up.
+    // Some 3400 frames into the credits their first names are up. The show
+    // is paused for the pictures: running fast it keeps the page so busy
+    // that a screenshot would come long after (at the end of the show).
     if (!credits && now.scene === 'credits' && now.frame >= 20000) {
+      await page.keyboard.press('p');
+      await waitFor(page, 'the show pauses in the credits', (s) => s.paused, 10000);
       creditsPng = await page.evaluate(() => window.frostnight.framePng());
       await page.screenshot({ path: `${shots}/credits.png` });
+      await page.keyboard.press('p');
       credits = true;
     }
     await sleep(200);
