@@ -16,14 +16,16 @@ bool IsNote(int b) {
 }
 
 // One track under check: its steps, and where to point for a position that
-// lies beyond its data (there the track reads 0).
+// lies beyond its data or off the order of play (there the track reads 0).
 struct TrackView {
     const SongText& song;
     int track;
     std::vector<std::string>& errors;
 
     const std::vector<Step>& Steps() const { return song.tracks[track].steps; }
-    int Value(int p) const { return p < static_cast<int>(Steps().size()) ? Steps()[p].value : 0; }
+    int Value(int p) const {
+        return p >= 0 && p < static_cast<int>(Steps().size()) ? Steps()[p].value : 0;
+    }
     Step At(int p) const {
         if (p < static_cast<int>(Steps().size())) return Steps()[p];
         if (!Steps().empty()) return Steps().back();

@@ -160,6 +160,8 @@ const Collision Collisions[] = {
     {"minor ninth struck together after the jump", SilentB, "r:841 z:48 C#3:4 r:13",
      "r:838 D4:3 r:48 D4:4 r:13", 3,
      "position 889: note 49 strikes a minor ninth against note 62 of track 2 (line 5)"},
+    {"semitone off the beat held to the end of the song", SilentA, "r:1505 C4~82", "r:1490 C#4~88",
+     3, "position 1505: note 60 strikes a semitone against note 61 of track 2 (line 5)"},
 };
 
 TEST(ScoreCompiler, FindsSemitonesAndMinorNinthsInPlayingOrder) {
