@@ -84,7 +84,8 @@ art::IndexedImage PaintLogo(const art::Palette& palette);
 art::IndexedImage PaintMoon(const art::Palette& palette);
 // The sleigh's frames from their hand-made pixel map (a text file).
 art::IndexedImage PaintSleigh(const art::Palette& palette, const std::string& mapPath);
-art::IndexedImage PaintLettering(const art::Palette& palette);
+// The script lettering, with the hand-placed glints of its map (a text file).
+art::IndexedImage PaintLettering(const art::Palette& palette, const std::string& glintsPath);
 
 // Deterministic noise for the painters (hashes of lattice points, no global
 // random state), values in -1..1 unless said otherwise.
