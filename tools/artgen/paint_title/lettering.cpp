@@ -2,13 +2,14 @@
 // dark rim. The lines are rendered large and averaged down, a little taller
 // than the font draws them so that they fill the image's rows. Each stroke
 // is lit as a bevel from above and a little to the left (a pale edge where
-// it faces the light, a deeper one where it turns away) over a gold that
-// darkens from the top of the line to its foot. The hand-placed glints of
-// assets/title/lettering-glints.txt go on last.
+// it faces the light, a deeper one where it turns away) over a polished
+// gold with a dark horizon through the small letters. The hand-placed
+// glints of assets/title/lettering-glints.txt go on last.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 
@@ -120,13 +121,22 @@ int Ring(const InkField& f, int x, int y) {
     return 3;
 }
 
+// Polished gold down a line, a mirror like the logo's chrome: bright at the
+// top, a dark horizon through the middle of the small letters, then the
+// warm ground's reflection, brightest a little above the foot.
+double Gold(double t) {
+    if (t < 0.42) return 1.0 - 0.6 * t;
+    if (t < 0.52) return 0.42;
+    return 0.62 + 0.2 * std::sin((t - 0.52) / 0.48 * std::numbers::pi) - 0.1 * t;
+}
+
 uint8_t FaceShade(const InkField& f, int x, int y) {
     const double edge[] = {0.0, 1.0, 0.5, 0.0};
     double facing = Facing(f, x, y), bevel = 0.0;
     if (facing > 0.45) bevel = 0.4;   // the lit edge: a pale line along the top
     if (facing < -0.45) bevel = -0.2; // the edge turned away: a step deeper
     double light =
-        0.95 - 0.55 * f.depth[size_t(y) * LetteringWidth + size_t(x)] + bevel * edge[Ring(f, x, y)];
+        Gold(f.depth[size_t(y) * LetteringWidth + size_t(x)]) + bevel * edge[Ring(f, x, y)];
     // A half-covered pixel on the shadowed side is a step deeper, easing
     // the outline into the rim.
     if (f.at(x, y) < 0.62 && facing < 0.2) light -= 0.12;
