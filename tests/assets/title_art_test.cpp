@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "indexed_png.h"
@@ -385,6 +387,39 @@ TEST_F(TitleArt, LetteringUsesItsEntries) {
         used.insert(v);
     }
     EXPECT_GE(used.size(), 4u);
+}
+
+// The glints on the lettering are placed by hand in a text file: the PNG
+// must carry each of them as its shape says ("*" white, "+" pale gold), and
+// each must sit on the letters' gold, not off them in the dark.
+TEST_F(TitleArt, LetteringCarriesItsHandPlacedGlints) {
+    std::ifstream in(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/lettering-glints.txt");
+    ASSERT_TRUE(in);
+    std::vector<std::string> shape;
+    std::vector<std::pair<int, int>> places;
+    for (std::string line; std::getline(in, line);) {
+        int x, y;
+        if (std::sscanf(line.c_str(), "at %d %d", &x, &y) == 2)
+            places.emplace_back(x, y);
+        else if (!line.empty() && line.find_first_not_of(".+*") == std::string::npos)
+            shape.push_back(line);
+    }
+    ASSERT_FALSE(shape.empty());
+    ASSERT_FALSE(places.empty());
+    const int h = int(shape.size()), w = int(shape[0].size());
+    for (auto [cx, cy] : places) {
+        int gold = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int v = lettering.at(cx - w / 2 + x, cy - h / 2 + y);
+                char c = shape[size_t(y)][size_t(x)];
+                if (c == '.')
+                    gold += v >= 73 && v <= 78;
+                else
+                    EXPECT_EQ(v, c == '*' ? 78 : 77) << "glint at " << cx << "," << cy;
+            }
+        EXPECT_GE(gold, 3) << "glint at " << cx << "," << cy << " is off the letters";
+    }
 }
 
 TEST_F(TitleArt, SmallImagesAreNotEmpty) {
