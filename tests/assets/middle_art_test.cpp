@@ -191,11 +191,11 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
     EXPECT_TRUE(greens);
 }
 
-// The cells are painted from the hand-drawn maps: each map letter's ink
-// shows in its own ramp, and the cells step down in size from a 22 x 21
-// monogram, the largest whose trail the moving sprite still wipes (the
-// scene's tests run the path).
-TEST_F(SpritePictureTest, CellsAreTheHandDrawnMonogramsSteppingDown) {
+// The cells are the hand-pixelled maps, colour for colour: the red F
+// (colours 1 to 4) left of the green N (5 to 8), stepping down in size from
+// a 22 x 21 monogram, the largest whose trail the moving sprite still wipes
+// (the scene's tests run the path).
+TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
     std::ifstream in(Middle + "sprite-cells.txt");
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);)
@@ -204,19 +204,19 @@ TEST_F(SpritePictureTest, CellsAreTheHandDrawnMonogramsSteppingDown) {
     int previousWidth = CellSize, previousHeight = CellSize;
     for (int c = 0; c < 5; ++c) {
         int left = CellSize, right = -1, top = CellSize, bottom = -1;
+        int lastRed = -1, firstGreen = CellSize;
         for (int i = 0; i < CellSize; ++i)
             for (int j = 0; j < CellSize; ++j) {
-                char ink = rows[size_t(c * CellSize + i)][size_t(j)];
+                char pixel = rows[size_t(c * CellSize + i)][size_t(j)];
                 uint8_t v = picture.at(c * CellSize + j, i);
-                if (ink == 'F') {
-                    EXPECT_TRUE(v >= 1 && v <= 4) << c << ": " << j << "," << i;
-                } else if (ink == 'N') {
-                    EXPECT_TRUE(v >= 5 && v <= 8) << c << ": " << j << "," << i;
-                }
+                EXPECT_EQ(v, pixel == '.' ? 255 : pixel - '0') << c << ": " << j << "," << i;
                 if (v == 255) continue;
+                if (v <= 4) lastRed = std::max(lastRed, j);
+                if (v >= 5) firstGreen = std::min(firstGreen, j);
                 left = std::min(left, j), right = std::max(right, j);
                 top = std::min(top, i), bottom = std::max(bottom, i);
             }
+        EXPECT_LT(lastRed, firstGreen) << "cell " << c;
         int width = right - left + 1, height = bottom - top + 1;
         if (c == 0) {
             EXPECT_EQ(width, 22);

@@ -76,39 +76,8 @@ art::IndexedImage Swatches(const art::Palette& palette) {
     return image;
 }
 
-// Whether a blank cell pixel lies in a narrow gap between two strokes of
-// a letter (at most 3 pixels across or down): an outline there would fill
-// the N's counters and close the gap, so it stays background.
-template <typename Ink> bool InGap(Ink ink, int x, int y) {
-    for (int before = 1; before <= 3; ++before)
-        for (int after = 1; before + after <= 4; ++after)
-            if ((ink(x - before, y) && ink(x + after, y)) ||
-                (ink(x, y - before) && ink(x, y + after)))
-                return true;
-    return false;
-}
-
-// One letter of the monogram in a cell: outline in the darkest colour of
-// its ramp, highlight on the upper left edges, shadow on the lower right.
-// `ink` tells whether cell pixel (x, y) belongs to the letter.
-template <typename Ink>
-void ShadeLetter(Ink ink, uint8_t darkest, art::IndexedImage& picture, int x0, int y0) {
-    for (int y = 0; y < CellSize; ++y)
-        for (int x = 0; x < CellSize; ++x) {
-            uint8_t& pixel = picture.at(x0 + x, y0 + y);
-            if (!ink(x, y)) {
-                bool near = ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1);
-                if (near && pixel == Background && !InGap(ink, x, y)) pixel = darkest;
-                continue;
-            }
-            bool lit = !ink(x - 1, y) || !ink(x, y - 1);
-            bool dark = !ink(x + 1, y) || !ink(x, y + 1);
-            pixel = uint8_t(darkest + (lit && !dark ? 3 : dark && !lit ? 1 : 2));
-        }
-}
-
-// The five cells as drawn by hand: for each cell 24 rows of 24 characters,
-// 'F' and 'N' for the two letters' ink, '.' for background.
+// The five cells as pixelled by hand: for each cell 24 rows of 24
+// characters, a digit 1 to 8 for that sprite colour, '.' for background.
 using CellMap = std::array<std::string, CellSize>;
 
 std::array<CellMap, 5> ReadCells(const std::string& path) {
@@ -128,8 +97,9 @@ std::array<CellMap, 5> ReadCells(const std::string& path) {
         for (std::string& row : cells[size_t(cell)]) {
             if (!std::getline(in, row)) fail("the cell ends early");
             ++lineNumber;
-            if (row.size() != size_t(CellSize) || row.find_first_not_of("FN.") != std::string::npos)
-                fail("a row is 24 of F, N and .");
+            if (row.size() != size_t(CellSize) ||
+                row.find_first_not_of("12345678.") != std::string::npos)
+                fail("a row is 24 of the digits 1 to 8 and .");
         }
         ++cell;
     }
@@ -138,14 +108,11 @@ std::array<CellMap, 5> ReadCells(const std::string& path) {
 }
 
 void PaintMonogram(art::IndexedImage& picture, int cell, const CellMap& map) {
-    auto inkOf = [&map](char letter) {
-        return [&map, letter](int x, int y) {
-            return x >= 0 && y >= 0 && x < CellSize && y < CellSize &&
-                   map[size_t(y)][size_t(x)] == letter;
-        };
-    };
-    ShadeLetter(inkOf('N'), 5, picture, cell * CellSize, 0);
-    ShadeLetter(inkOf('F'), 1, picture, cell * CellSize, 0);
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < CellSize; ++x) {
+            char c = map[size_t(y)][size_t(x)];
+            picture.at(cell * CellSize + x, y) = c == '.' ? Background : uint8_t(c - '0');
+        }
 }
 
 // The sprite's centre runs along y = 110.5 - (x - 12) / 6; the lettering
