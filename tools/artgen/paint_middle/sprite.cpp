@@ -44,11 +44,14 @@ constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
 constexpr uint8_t FirstShade = 9, Background = 255;
 constexpr int CellSize = 24;
 
-// Sprite colour s seen through logo shade k: the glass passes the colour
-// tinted by its own, and adds some of its own light.
+// Sprite colour s seen through logo shade k: mostly the glass itself, with
+// the sprite's colour passed through it tinted by the glass. The scene
+// shows the blends only part of the way from the bare sprite colours, so
+// the glass must dominate for the monogram behind the lettering to look
+// dimmer and bluer than the one in front, with the bands over it.
 art::Rgb6 ThroughGlass(art::Rgb6 sprite, art::Rgb6 glass) {
     auto mix = [](int s, int g) {
-        double v = 0.45 * g + 0.55 * s * (0.35 + 0.65 * g / 63.0);
+        double v = 0.6 * g + 0.4 * s * (0.2 + 0.8 * g / 63.0);
         return uint8_t(std::clamp(int(std::lround(v)), 0, 63));
     };
     return {mix(sprite.r, glass.r), mix(sprite.g, glass.g), mix(sprite.b, glass.b)};
