@@ -31,15 +31,17 @@ constexpr std::array<art::Rgb6, 8> SpriteColours = {{{30, 0, 6},
 
 // The lettering's shades 9 (white) to 16 (darkest): saturated ice blues,
 // cooler as they darken, so that the word still looks like ice at the half
-// strength the scene fades it to.
+// strength the scene fades it to. The steps widen towards both ends (pale
+// lights, near-black darks), since halving every shade also halves the
+// contrast between neighbouring bands.
 constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
-                                                  {42, 54, 63},
-                                                  {30, 44, 63},
-                                                  {20, 34, 60},
-                                                  {13, 25, 54},
-                                                  {8, 17, 46},
-                                                  {4, 10, 36},
-                                                  {2, 4, 26}}};
+                                                  {48, 60, 63},
+                                                  {32, 50, 63},
+                                                  {18, 35, 60},
+                                                  {9, 23, 52},
+                                                  {4, 13, 42},
+                                                  {1, 6, 30},
+                                                  {0, 2, 18}}};
 
 constexpr uint8_t FirstShade = 9, Background = 255;
 constexpr int CellSize = 24;
