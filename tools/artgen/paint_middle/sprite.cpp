@@ -131,16 +131,16 @@ double PathCentre(double x) {
 // horizon just below the middle, over a ground that lightens again. The
 // top band is darker than the white top edge, so the edge stands out even
 // at half strength. Where a band meets the next shade, the ordered dither
-// mixes the two over the rows nearest the edge (over 0.28 of a band), so
-// the edges do not step along the slant; a wider mix would cost the bytes
-// that the largest monogram needs. The horizon stays a sharp line.
+// mixes the two over the rows nearest the edge (over 0.4 of a band), so
+// the edges do not step along the slant; a wider mix would not fit the
+// picture's budget. The horizon stays a sharp line.
 uint8_t LetteringShade(double v, int x, int y) {
     static constexpr std::array<uint8_t, 16> Bands = {4, 4, 3, 3, 3, 2, 2, 1,
                                                       6, 5, 5, 4, 4, 4, 4, 3};
     static constexpr int Bayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const int last = int(Bands.size()) - 1;
-    double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.28;
+    double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.4;
     int plain = std::clamp(int(std::floor(v * Bands.size())), 0, last);
     int dithered = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, last);
     int band = std::abs(Bands[size_t(dithered)] - Bands[size_t(plain)]) == 1 ? dithered : plain;
