@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -17,11 +18,12 @@ struct Pattern {
     std::vector<Token> body;
 };
 
-// Far more steps and token expansions than any song takes; a score that
-// needs more (a pattern that uses itself, counts nested many times) is
-// refused instead of growing without end.
+// Far more steps and token expansions than any song takes (the songs
+// expand under 2,000 tokens); a score that needs more (a pattern that uses
+// itself, counts nested many times) is refused instead of growing without
+// end, within a fraction of a second.
 constexpr size_t MostSteps = 65536;
-constexpr long MostExpansions = 1 << 22;
+constexpr long MostExpansions = 1 << 16;
 
 // Parser state while one file is read.
 struct Reader {
@@ -34,9 +36,12 @@ struct Reader {
     std::string defining;          // the pattern whose body is being read
     long expansions = 0;           // tokens expanded so far
     bool overgrown = false;        // the score passed MostSteps or MostExpansions
+    std::set<std::string> said;    // the errors given so far
 
+    // A fault inside a pattern repeats with every use of it; it is said once.
     void Error(int line, const std::string& message) {
-        errors.push_back(file + ":" + std::to_string(line) + ": " + message);
+        std::string error = file + ":" + std::to_string(line) + ": " + message;
+        if (said.insert(error).second) errors.push_back(error);
     }
     // Counts one token expansion; false once the score has grown too far.
     bool Expand(int line) {
@@ -273,7 +278,7 @@ void ReadLine(Reader& r, const std::string& text, int line) {
 
 SongText ParseSongText(const std::string& path, const std::string& text,
                        std::vector<std::string>& errors) {
-    Reader r{path, errors, {}, {}, 0, {}, {}};
+    Reader r{path, errors, {}, {}, 0, {}, {}, 0, false, {}};
     r.song.file = path;
     std::istringstream in(text);
     int line = 0;

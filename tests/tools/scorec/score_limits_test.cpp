@@ -58,4 +58,21 @@ TEST_P(ScoreLimits, AreRefusedAtTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreLimits, testing::ValuesIn(Cases));
 
+// A mistake inside a pattern repeats with every use; it is reported once.
+TEST(ScoreLimits, SayAMistakeInAPatternOnce) {
+    std::string path = testing::TempDir() + "score_limits_repeated.score";
+    std::ofstream(path) << "song A\ntrack 1\ndefine p\nQ9\nend\ndefine q\np*100\nend\nq*100\n";
+    std::string command =
+        std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    int said = 0;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        said +=
+            std::string(buffer.data()).find("unknown pattern or token 'Q9'") != std::string::npos;
+    pclose(pipe);
+    EXPECT_EQ(said, 1);
+}
+
 } // namespace
