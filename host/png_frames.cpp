@@ -1,8 +1,11 @@
 #include "png_frames.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -17,6 +20,10 @@ namespace host {
 
 namespace {
 
+// zlib's level 2: the files are about a tenth larger than at libpng's
+// default level, and deflate takes less than half the time.
+constexpr int CompressionLevel = 2;
+
 int64_t ParseFrame(std::string_view text, std::string_view list) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -30,6 +37,90 @@ constexpr png_uint_32 PixelsPerUnitAcross = 6, PixelsPerUnitDown = 5;
 
 void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
+}
+
+void AppendBytes(png_structp png, png_bytep data, size_t size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void NoFlush(png_structp) {}
+
+// Encodes the picture through libpng into `out`, whose errors return here
+// by longjmp; nothing of this function's own changes after setjmp.
+bool EncodePng(const FramePicture& picture, std::vector<uint8_t>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_compression_level(png, CompressionLevel);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[256];
+    for (size_t i = 0; i < 256; ++i)
+        palette[i] = {picture.palette[i * 3], picture.palette[i * 3 + 1],
+                      picture.palette[i * 3 + 2]};
+    png_set_PLTE(png, info, palette, 256);
+    // Both screens are shown 4:3, so a pixel is 5 wide to 6 high: 6 pixels
+    // per unit across, 5 down.
+    png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, picture.pixels.data() + size_t(y) * size_t(picture.width));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::vector<uint8_t> Encode(const FramePicture& picture) {
+    std::vector<uint8_t> png;
+    png.reserve(picture.pixels.size() / 2);
+    if (!EncodePng(picture, png))
+        throw Error(OutputExitCode, "libpng could not encode the frame as PNG");
+    return png;
+}
+
+// Writes the bytes as the file `path`; a file that could not be written
+// whole is removed.
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw Error(OutputExitCode, "cannot write " + path + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    int error = done == bytes.size() ? 0 : errno ? errno : ENOSPC;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        unlink(path.c_str());
+        throw Error(OutputExitCode, "writing " + path + " failed: " + std::strerror(error));
+    }
+}
+
+// Makes `path` a second name of the file `first`; where the file system has
+// no hard links, a copy of its bytes.
+void LinkOrCopy(const std::string& first, const std::string& path,
+                const std::vector<uint8_t>& bytes) {
+    if (link(first.c_str(), path.c_str()) == 0) return;
+    if (errno == EEXIST && unlink(path.c_str()) == 0 && link(first.c_str(), path.c_str()) == 0)
+        return;
+    WriteFile(path, bytes);
+}
+
+// The threads that encode: one per processor this program may run on, up
+// to a few; with more the run itself is the limit.
+size_t WorkerCount() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return std::clamp<size_t>(size_t(cores), 1, 4);
 }
 
 } // namespace
@@ -69,75 +160,113 @@ std::string FramePngPath(const std::string& dir, int64_t frame) {
     return dir + name;
 }
 
-namespace {
-
-// A prepared PNG: its header fields, palette and rows.
-struct PngPicture {
-    int width = 0, height = 0;
-    std::vector<png_color> palette;
-    std::vector<const uint8_t*> rows;
-};
-
-// Writes the picture through libpng, whose errors return here by longjmp;
-// nothing of this function's own changes after setjmp.
-bool WritePng(FILE* file, const PngPicture& picture) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
-    // Both screens are shown 4:3, so a pixel is 5 wide to 6 high: 6 pixels
-    // per unit across, 5 down.
-    png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
-    png_write_info(png, info);
-    for (const uint8_t* row : picture.rows) png_write_row(png, row);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-} // namespace
-
-void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame) {
+FramePicture TakeFramePicture(const pc::Machine& machine, int64_t frame) {
     const pc::Vga& vga = machine.vga();
-    PngPicture picture;
-    for (int i = 0; i < 256; ++i)
-        picture.palette.push_back({pc::DacLevelTo8(vga.dac()[size_t(i) * 3]),
-                                   pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 1]),
-                                   pc::DacLevelTo8(vga.dac()[size_t(i) * 3 + 2])});
-    std::vector<uint8_t> entries;
-    const uint8_t* pixels = vga.screen();
-    picture.width = 320;
-    picture.height = 200;
-    if (!vga.graphics()) {
-        pc::RenderTextEntries(vga, frame, entries);
-        pixels = entries.data();
+    FramePicture picture;
+    for (size_t i = 0; i < picture.palette.size(); ++i)
+        picture.palette[i] = pc::DacLevelTo8(vga.dac()[i]);
+    if (vga.graphics()) {
+        picture.width = 320;
+        picture.height = 200;
+        picture.pixels.assign(vga.screen(), vga.screen() + 64000);
+    } else {
         picture.width = pc::TextPixelWidth;
         picture.height = pc::TextPixelHeight;
+        pc::RenderTextEntries(vga, frame, picture.pixels);
     }
-    for (int y = 0; y < picture.height; ++y)
-        picture.rows.push_back(pixels + size_t(y) * size_t(picture.width));
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw Error(OutputExitCode, "cannot write " + path + ": " + std::strerror(errno));
-    errno = 0;
-    bool written = WritePng(file, picture);
-    int error = errno;
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
+    return picture;
+}
+
+void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame) {
+    WriteFile(path, Encode(TakeFramePicture(machine, frame)));
+}
+
+PngFrameWriter::PngFrameWriter(std::string dir, FrameSelection selection)
+    : dir_(std::move(dir)), selection_(std::move(selection)) {
+    size_t count = WorkerCount();
+    for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+}
+
+PngFrameWriter::~PngFrameWriter() {
+    stop();
+}
+
+void PngFrameWriter::add(const pc::Machine& machine, int64_t frame) {
+    if (!selection_.contains(frame)) return;
+    FramePicture picture = TakeFramePicture(machine, frame);
+    std::string path = FramePngPath(dir_, frame);
+    if (!open_.paths.empty() && picture == open_.picture) {
+        open_.paths.push_back(std::move(path));
+        return;
     }
-    if (!written) {
-        // A picture cut short is no picture.
-        unlink(path.c_str());
-        throw Error(OutputExitCode,
-                    "writing " + path + " failed: " + std::strerror(error ? error : EIO));
+    if (!open_.paths.empty()) submit(std::move(open_));
+    open_ = Job{std::move(picture), {std::move(path)}};
+}
+
+// Queues a job, first waiting while the queue holds a few per thread, so
+// that a run far faster than the encoding keeps only a few frames in memory.
+void PngFrameWriter::submit(Job job) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.size() < 2 * workers_.size() || !failure_.empty(); });
+    if (!failure_.empty()) throw Error(OutputExitCode, failure_);
+    queue_.push_back(std::move(job));
+    changed_.notify_all();
+}
+
+void PngFrameWriter::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        ++busy_;
+        changed_.notify_all();
+        lock.unlock();
+        std::string failure;
+        try {
+            std::vector<uint8_t> png = Encode(job.picture);
+            WriteFile(job.paths[0], png);
+            for (size_t i = 1; i < job.paths.size(); ++i)
+                LinkOrCopy(job.paths[0], job.paths[i], png);
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
+        }
+        lock.lock();
+        --busy_;
+        if (!failure.empty() && failure_.empty()) {
+            failure_ = failure;
+            queue_.clear();
+        }
+        changed_.notify_all();
     }
+}
+
+void PngFrameWriter::finish() {
+    if (!open_.paths.empty()) submit(std::move(open_));
+    open_ = {};
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
+    }
+    stop();
+    throwIfFailed();
+}
+
+void PngFrameWriter::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+        changed_.notify_all();
+    }
+    for (std::thread& worker : workers_)
+        if (worker.joinable()) worker.join();
+}
+
+void PngFrameWriter::throwIfFailed() {
+    std::lock_guard lock(mutex_);
+    if (!failure_.empty()) throw Error(OutputExitCode, failure_);
 }
 
 } // namespace host

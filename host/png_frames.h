@@ -4,9 +4,14 @@
 // pHYs chunk gives the pixels' 5:6 shape (both are shown 4:3).
 #pragma once
 
+#include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "error.h"
@@ -26,10 +31,64 @@ class FrameSelection {
     std::vector<std::pair<int64_t, int64_t>> ranges_;
 };
 
+// What a frame's PNG holds: a palette index per pixel and the palette.
+struct FramePicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::array<uint8_t, 256 * 3> palette{}; // 8-bit levels
+    bool operator==(const FramePicture&) const = default;
+};
+
+// The frame that the retrace `frame` shows, as its PNG holds it.
+FramePicture TakeFramePicture(const pc::Machine& machine, int64_t frame);
+
 // Writes the frame as PNG to path; throws Error on failure.
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame);
 
 // DIR/frame-NNNNNN.png
 std::string FramePngPath(const std::string& dir, int64_t frame);
+
+// Writes the chosen frames of a run into a folder as the run goes on. The
+// encoding runs on a few threads of its own, so the run waits only when
+// they fall behind. A frame equal to the one before it is encoded once and
+// its file linked (or copied, where the file system cannot link) under the
+// later frames' names.
+class PngFrameWriter {
+  public:
+    PngFrameWriter(std::string dir, FrameSelection selection);
+    // Drops what is not yet written; a file being written is finished.
+    ~PngFrameWriter();
+    PngFrameWriter(const PngFrameWriter&) = delete;
+    PngFrameWriter& operator=(const PngFrameWriter&) = delete;
+
+    // Takes the frame if it is chosen. Throws Error when an earlier frame
+    // could not be written.
+    void add(const pc::Machine& machine, int64_t frame);
+    // Writes every frame taken; throws Error on a failure.
+    void finish();
+
+  private:
+    // One picture and the files that show it.
+    struct Job {
+        FramePicture picture;
+        std::vector<std::string> paths;
+    };
+
+    void submit(Job job);
+    void work();
+    void stop();
+    void throwIfFailed();
+
+    std::string dir_;
+    FrameSelection selection_;
+    Job open_; // the latest picture, still gathering the frames equal to it
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> queue_;
+    size_t busy_ = 0;
+    bool stopping_ = false;
+    std::string failure_;
+    std::vector<std::thread> workers_;
+};
 
 } // namespace host

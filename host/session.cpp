@@ -68,13 +68,15 @@ Session::Session(const Options& options) {
     std::optional<ScriptedKey> standIn;
     if (options.headless) standIn = ParseKeyScript(HeadlessKeyScript())[0];
     if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
-    if (!options.pngDir.empty()) pngFrames_.emplace(options.pngFrames);
+    std::optional<FrameSelection> pngSelection;
+    if (!options.pngDir.empty()) pngSelection.emplace(options.pngFrames);
     CheckOutputs(options);
 
     if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);
     if (!options.wav.empty()) wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);
     if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
-    pngDir_ = options.pngDir;
+    if (pngSelection)
+        pngFrames_ = std::make_unique<PngFrameWriter>(options.pngDir, std::move(*pngSelection));
     if (!options.video.empty()) {
         video_ = std::make_unique<VideoFile>(options.video);
         progress_ = std::make_unique<ProgressLine>();
@@ -119,8 +121,7 @@ void Session::onRetrace(pc::Machine& machine, int64_t frame) {
         frameLog_.reset();
     }
     try {
-        if (pngFrames_ && pngFrames_->contains(frame))
-            WriteFramePng(FramePngPath(pngDir_, frame), machine, frame);
+        if (pngFrames_) pngFrames_->add(machine, frame);
     } catch (const std::runtime_error& e) {
         lose(machine, e);
         pngFrames_.reset();
@@ -171,6 +172,7 @@ void Session::finish(pc::Machine& machine) {
     if (video_) commit([&] { video_->finish(); });
     frontEnd_->finish(machine);
     if (frameLog_) commit([&] { frameLog_->file().commit(); });
+    if (pngFrames_) commit([&] { pngFrames_->finish(); });
     if (failures.empty()) return;
     std::string message;
     for (const std::string& failure : failures) message += (message.empty() ? "" : "; ") + failure;
@@ -184,6 +186,7 @@ void Session::abandon(pc::Machine& machine) {
     if (progress_) progress_->end();
     frontEnd_->finish(machine);
     frameLog_.reset();
+    pngFrames_.reset();
 }
 
 namespace {

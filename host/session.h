@@ -69,8 +69,7 @@ class Session : public pc::MachineObserver {
     std::vector<std::string> failures_;
     std::optional<KeyScheduler> keys_;
     std::unique_ptr<FrameLog> frameLog_;
-    std::optional<FrameSelection> pngFrames_;
-    std::string pngDir_;
+    std::unique_ptr<PngFrameWriter> pngFrames_;
     std::unique_ptr<WavFile> wav_;
     std::unique_ptr<VgmFile> vgm_;
     std::unique_ptr<SoundPath> sound_;

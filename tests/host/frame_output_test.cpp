@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "host/frame_log.h"
 #include "host/options.h"
@@ -32,6 +35,73 @@ TEST(FramePng, ModeThirteenIsTheScreenBytesWithTheDacPalette) {
     ASSERT_EQ(image.height, 200);
     EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), Screen));
     EXPECT_EQ(image.palette[7], (art::Rgb6{63, 1, 32}));
+}
+
+// A run's frames through the writer: each chosen frame's file holds its
+// own picture; a frame equal to the one before shares its file (linked or
+// copied), replacing what an earlier run left under that name; frames not
+// chosen get no file.
+TEST(PngFrameWriter, WritesEachChosenFrameAndEqualFramesOnce) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("frostnight-png-writer-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    std::ofstream(host::FramePngPath(dir.string(), 3)) << "left by an earlier run";
+    pc::Machine machine;
+    pc::SetVideoMode(0x13);
+    // Frame by frame: the byte that fills the screen, and colour 7's red.
+    struct Step {
+        uint8_t fill, red;
+    };
+    const Step steps[] = {{1, 10}, {1, 10}, {1, 10}, {2, 10}, {2, 20}, {2, 20}, {3, 30}};
+    {
+        host::PngFrameWriter writer(dir.string(), host::FrameSelection("1-6"));
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            std::fill(Screen, Screen + 64000, steps[i].fill);
+            Screen[63999] = 9;
+            SetColor(7, steps[i].red, 0, 0);
+            writer.add(machine, int64_t(i + 1));
+        }
+        writer.finish();
+    }
+    auto inode = [&](int64_t frame) {
+        struct stat info {};
+        stat(host::FramePngPath(dir.string(), frame).c_str(), &info);
+        return info.st_ino;
+    };
+    for (int64_t frame = 1; frame <= 6; ++frame) {
+        art::IndexedImage image = art::ReadIndexedPng(host::FramePngPath(dir.string(), frame));
+        const Step& step = steps[frame - 1];
+        EXPECT_EQ(image.palette[7], (art::Rgb6{step.red, 0, 0})) << frame;
+        EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), step.fill), 63999) << frame;
+        EXPECT_EQ(image.pixels.back(), 9) << frame;
+    }
+    EXPECT_EQ(inode(2), inode(1));
+    EXPECT_EQ(inode(3), inode(1)) << "the earlier run's file stayed";
+    EXPECT_NE(inode(4), inode(3));
+    EXPECT_NE(inode(5), inode(4)) << "the palette differs";
+    EXPECT_EQ(inode(6), inode(5));
+    EXPECT_FALSE(std::filesystem::exists(host::FramePngPath(dir.string(), 7)));
+    std::filesystem::remove_all(dir);
+}
+
+// A folder that cannot be written: the run learns it with the system's
+// reason, no later than at the end.
+TEST(PngFrameWriter, ReportsAFrameThatCannotBeWritten) {
+    pc::Machine machine;
+    pc::SetVideoMode(0x13);
+    host::PngFrameWriter writer("/nonexistent-frostnight-folder", host::FrameSelection("all"));
+    try {
+        for (int64_t frame = 1; frame <= 50; ++frame) {
+            Screen[0] = uint8_t(frame);
+            writer.add(machine, frame);
+        }
+        writer.finish();
+        ADD_FAILURE() << "no failure reported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(FrameLog, LinesNameModeSceneAndChecksums) {
