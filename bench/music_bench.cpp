@@ -2,9 +2,7 @@
 // path active (chip, DC blocker, gain, resampler, WAV file), against the
 // same register stream rendered alone through the same FM core at the same
 // times: the physical limit of the program. Prints the ratio of the wall
-// times, best of three each (target: at most 1.15).
-#include <algorithm>
-#include <chrono>
+// times, each a whole process, paired (see paired.h; target: at most 1.15).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "fm_replay.h"
 #include "host/sound.h"
 #include "host/wav_file.h"
+#include "paired.h"
 #include "pc/machine.h"
 #include "vga/video.h"
 
@@ -20,52 +19,71 @@ namespace {
 
 using Write = bench::RegisterWrite;
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
+constexpr int Frames = int(5 * 60 * 70.086);
 
 // The show's way: the machine runs song A, the chip's samples go to a WAV
-// file through the sound path. Records the register stream on the way.
-double RunWhole(int frames, const std::string& wavPath, std::vector<Write>& writes, pc::Time& end) {
-    auto start = std::chrono::steady_clock::now();
+// file through the sound path; `writes`, when given, gets the register
+// stream. Returns the virtual time at the end.
+pc::Time RunWhole(std::vector<Write>* writes) {
+    std::string wavPath = "/tmp/frostnight_music_bench_" + std::to_string(getpid()) + ".wav";
     pc::Machine machine;
     host::WavFile wav(wavPath, host::SoundPath::OutputRate);
     host::SoundPath sound([&](const int16_t* s, size_t n) { wav.write(s, n); });
     machine.opl().setSampleSink([&](const int16_t* s, size_t n) { sound.feed(s, n); });
-    machine.opl().setWriteSink([&](pc::Time t, uint8_t reg, uint8_t value) {
-        writes.push_back({t, reg, value});
-    });
+    if (writes)
+        machine.opl().setWriteSink([&](pc::Time t, uint8_t reg, uint8_t value) {
+            writes->push_back({t, reg, value});
+        });
     StartSongA();
     HookSongA();
-    for (int i = 0; i < frames; ++i) WaitRetrace();
+    for (int i = 0; i < Frames; ++i) WaitRetrace();
     StopMusic();
-    end = machine.now();
+    pc::Time end = machine.now();
     machine.opl().renderUntil(end);
     sound.finish(end);
     wav.commit();
-    return Seconds(std::chrono::steady_clock::now() - start);
+    std::remove(wavPath.c_str());
+    return end;
 }
 
 } // namespace
 
 int main() {
-    const int frames = int(5 * 60 * 70.086);
-    std::string wavPath = "/tmp/frostnight_music_bench.wav";
-    // The best of three of each, taken in turn, so that a busy moment of the
-    // machine weighs on neither side.
-    double whole = 1e9, alone = 1e9;
+    constexpr int Rounds = 5;
     std::vector<Write> writes;
-    int64_t checksum = 0;
-    for (int round = 0; round < 3; ++round) {
-        writes.clear();
-        pc::Time end = 0;
-        whole = std::min(whole, RunWhole(frames, wavPath, writes, end));
-        checksum = 0;
-        alone = std::min(alone, bench::RenderAlone(writes, end, checksum));
-    }
-    std::remove(wavPath.c_str());
-    std::printf("music: 5 virtual minutes of song A (%zu register writes): whole run with the WAV "
-                "path %.3f s, the FM core alone %.3f s: ratio %.3f (target 1.15; checksum %lld)\n",
-                writes.size(), whole, alone, whole / alone, (long long)checksum);
+    pc::Time end = 0;
+    bench::TimeInChild(
+        [](int fd) {
+            std::vector<Write> stream;
+            pc::Time at = RunWhole(&stream);
+            size_t count = stream.size();
+            if (!bench::SendAll(fd, &at, sizeof at) || !bench::SendAll(fd, &count, sizeof count) ||
+                !bench::SendAll(fd, stream.data(), count * sizeof stream[0]))
+                _exit(1);
+        },
+        [&](FILE* in) {
+            size_t count = 0;
+            if (std::fread(&end, sizeof end, 1, in) != 1 ||
+                std::fread(&count, sizeof count, 1, in) != 1)
+                return false;
+            writes.resize(count);
+            return std::fread(writes.data(), sizeof writes[0], count, in) == count;
+        });
+    bench::Pairs pairs = bench::RunPairs(
+        Rounds, [] { return bench::TimeInChild([](int) { RunWhole(nullptr); }); },
+        [&] {
+            return bench::TimeInChild([&](int fd) {
+                int64_t checksum = 0;
+                bench::RenderAlone(writes, end, checksum);
+                bench::SendAll(fd, &checksum, sizeof checksum);
+            });
+        });
+    bench::Spread whole = bench::SpreadOf(pairs.a), alone = bench::SpreadOf(pairs.b),
+                  ratio = bench::SpreadOf(pairs.ratios);
+    std::printf("music: 5 virtual minutes of song A (%zu register writes), %d pairs of whole "
+                "processes: with the WAV path %.3f s, the FM core alone %.3f s: ratio %.3f "
+                "(range %.3f to %.3f; target 1.15)\n",
+                writes.size(), Rounds, whole.median, alone.median, ratio.median, ratio.low,
+                ratio.high);
     return 0;
 }

@@ -3,15 +3,8 @@
 // `frostnight --headless` runs) and with the WAV path, and the WAV run's
 // wall time over that of its register stream rendered alone through the
 // same FM core (targets: at least 40 times faster than real time, at most
-// 1.15 times the FM core's own time).
-//
-// Each show runs in a child process of its own: the program runs once per
-// process, as it does from DOS, and its globals start from the load image.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
+// 1.15 times the FM core's own time). Every run is a process of its own,
+// the WAV run and the core alone paired (see paired.h).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +12,7 @@
 #include "driver/driver.h"
 #include "fm_replay.h"
 #include "host/session.h"
+#include "paired.h"
 #include "pc/machine.h"
 #include "test_machine.h"
 
@@ -29,14 +23,9 @@ class BenchFrontEnd : public host::FrontEnd {
     void present(pc::Machine&, int64_t) override {}
 };
 
-struct ShowResult {
-    double seconds = 0;
-    pc::Time end = 0;
-};
-
-// One show as the headless program runs it, the register stream recorded.
-ShowResult RunShow(bool withSound, std::vector<bench::RegisterWrite>& writes) {
-    auto start = std::chrono::steady_clock::now();
+// One show as the headless program runs it; `writes`, when given, gets the
+// register stream. Returns the virtual time at its end.
+pc::Time RunShow(bool withSound, std::vector<bench::RegisterWrite>* writes) {
     pc::Machine machine;
     machine.setRandomSeed(1);
     testing_support::ScriptedLines answer({"5"});
@@ -44,90 +33,84 @@ ShowResult RunShow(bool withSound, std::vector<bench::RegisterWrite>& writes) {
     host::Options options;
     options.headless = true;
     options.seed = 1;
-    if (withSound) options.wav = "/tmp/frostnight_show_bench.wav";
+    if (withSound) options.wav = "/tmp/frostnight_show_bench_" + std::to_string(getpid()) + ".wav";
     host::Session session(options);
     BenchFrontEnd frontEnd;
     session.attach(machine, frontEnd);
     machine.setObserver(&session);
-    machine.opl().setWriteSink([&](pc::Time time, uint8_t reg, uint8_t value) {
-        writes.push_back({time, reg, value});
-    });
+    if (writes)
+        machine.opl().setWriteSink([&](pc::Time time, uint8_t reg, uint8_t value) {
+            writes->push_back({time, reg, value});
+        });
     try {
         DemoMain();
     } catch (const pc::ProgramEnded&) {
     }
     machine.showFinalFrame();
     session.finish(machine);
-    ShowResult result{0, machine.now()};
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (withSound) std::remove(options.wav.c_str());
-    return result;
+    return machine.now();
 }
 
-// Runs the show in a child process; the child sends back its result and,
-// when asked, its register stream.
-ShowResult RunShowInChild(bool withSound, std::vector<bench::RegisterWrite>* stream) {
-    int channel[2];
-    if (pipe(channel) != 0) std::perror("pipe");
-    pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::vector<bench::RegisterWrite> writes;
-        ShowResult result = RunShow(withSound, writes);
-        size_t count = stream ? writes.size() : 0;
-        bool sent = write(channel[1], &result, sizeof result) == ssize_t(sizeof result) &&
-                    write(channel[1], &count, sizeof count) == ssize_t(sizeof count);
-        for (size_t done = 0; sent && done < count * sizeof writes[0];) {
-            ssize_t n = write(channel[1], reinterpret_cast<const char*>(writes.data()) + done,
-                              count * sizeof writes[0] - done);
-            sent = n > 0;
-            done += size_t(std::max<ssize_t>(n, 0));
-        }
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    ShowResult result;
-    size_t count = 0;
-    FILE* in = fdopen(channel[0], "rb");
-    bool ok = std::fread(&result, sizeof result, 1, in) == 1 &&
-              std::fread(&count, sizeof count, 1, in) == 1;
-    if (ok && stream) {
-        stream->resize(count);
-        ok = std::fread(stream->data(), sizeof(bench::RegisterWrite), count, in) == count;
-    }
-    std::fclose(in);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!ok || status != 0) std::fprintf(stderr, "show_bench: a show run failed\n");
-    return result;
+// The show in a child process, timed whole.
+double ShowInChild(bool withSound) {
+    return bench::TimeInChild([&](int) { RunShow(withSound, nullptr); });
+}
+
+// The register stream of a show with sound, and its end, from a child.
+void RecordShow(std::vector<bench::RegisterWrite>& stream, pc::Time& end) {
+    bench::TimeInChild(
+        [](int fd) {
+            std::vector<bench::RegisterWrite> writes;
+            pc::Time at = RunShow(true, &writes);
+            size_t count = writes.size();
+            if (!bench::SendAll(fd, &at, sizeof at) || !bench::SendAll(fd, &count, sizeof count) ||
+                !bench::SendAll(fd, writes.data(), count * sizeof writes[0]))
+                _exit(1);
+        },
+        [&](FILE* in) {
+            size_t count = 0;
+            if (std::fread(&end, sizeof end, 1, in) != 1 ||
+                std::fread(&count, sizeof count, 1, in) != 1)
+                return false;
+            stream.resize(count);
+            return std::fread(stream.data(), sizeof stream[0], count, in) == count;
+        });
+}
+
+// The stream rendered alone through the FM core in a child, timed whole.
+double CoreAloneInChild(const std::vector<bench::RegisterWrite>& writes, pc::Time end) {
+    return bench::TimeInChild([&](int fd) {
+        int64_t checksum = 0;
+        bench::RenderAlone(writes, end, checksum);
+        bench::SendAll(fd, &checksum, sizeof checksum);
+    });
 }
 
 } // namespace
 
 int main() {
-    // The best of three of each, taken in turn, so that a busy moment of the
-    // machine weighs on no side alone.
-    double silent = 1e9, withSound = 1e9, alone = 1e9;
+    constexpr int Rounds = 5;
     std::vector<bench::RegisterWrite> writes;
     pc::Time end = 0;
-    int64_t checksum = 0;
-    for (int round = 0; round < 3; ++round) {
-        silent = std::min(silent, RunShowInChild(false, nullptr).seconds);
-        ShowResult sound = RunShowInChild(true, round == 0 ? &writes : nullptr);
-        withSound = std::min(withSound, sound.seconds);
-        end = sound.end;
-        checksum = 0;
-        alone = std::min(alone, bench::RenderAlone(writes, end, checksum));
-    }
+    RecordShow(writes, end);
     double virtualSeconds = double(pc::ToMicroseconds(end)) / 1e6;
-    std::printf("show: %.1f virtual seconds, %zu register writes\n", virtualSeconds, writes.size());
-    std::printf("show: headless without sound %.3f s (%.0f x real time)\n", silent,
-                virtualSeconds / silent);
+    std::vector<double> silentRuns;
+    for (int i = 0; i < Rounds; ++i) silentRuns.push_back(ShowInChild(false));
+    bench::Spread silent = bench::SpreadOf(silentRuns);
+    bench::Pairs sound = bench::RunPairs(
+        Rounds, [] { return ShowInChild(true); }, [&] { return CoreAloneInChild(writes, end); });
+    bench::Spread withSound = bench::SpreadOf(sound.a), alone = bench::SpreadOf(sound.b),
+                  ratio = bench::SpreadOf(sound.ratios);
+    std::printf("show: %.1f virtual seconds, %zu register writes; %d runs of each, whole "
+                "processes\n",
+                virtualSeconds, writes.size(), Rounds);
+    std::printf("show: headless without sound %.3f s (%.0f x real time; range %.3f to %.3f s)\n",
+                silent.median, virtualSeconds / silent.median, silent.low, silent.high);
     std::printf("show: headless with the WAV path %.3f s (%.1f x real time; target 40)\n",
-                withSound, virtualSeconds / withSound);
-    std::printf("show: the FM core alone %.3f s (%.1f x real time): ratio %.3f (target 1.15; "
-                "checksum %lld)\n",
-                alone, virtualSeconds / alone, withSound / alone, (long long)checksum);
+                withSound.median, virtualSeconds / withSound.median);
+    std::printf("show: the WAV run against the FM core alone (%.3f s), paired: ratio %.3f "
+                "(range %.3f to %.3f; target 1.15)\n",
+                alone.median, ratio.median, ratio.low, ratio.high);
     return 0;
 }
