@@ -15,6 +15,7 @@
 
 #include "error.h"
 #include "icon.h"
+#include "picture_scale.h"
 #include "png_frames.h"
 
 namespace host {
@@ -160,8 +161,7 @@ WindowFrontEnd::~WindowFrontEnd() {
     // Without its X server, tearing the window down would wait for a reply
     // for ever; the program is ending, and the system takes all back.
     if (displayLost) return;
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    if (source_) SDL_DestroyTexture(source_);
+    if (picture_) SDL_DestroyTexture(picture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -368,49 +368,55 @@ void WindowFrontEnd::pace(const pc::Machine& machine) {
     }
 }
 
+// Presents the picture in image_, unless the window already shows it (the
+// same picture, no notice come or gone, nothing exposed or resized): then
+// nothing is uploaded or drawn.
 void WindowFrontEnd::draw() {
-    if (image_.width != sourceW_ || image_.height != sourceH_) {
-        if (source_) SDL_DestroyTexture(source_);
-        source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    image_.width, image_.height);
-        SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-        sourceW_ = image_.width;
-        sourceH_ = image_.height;
-        scaledW_ = 0;
-    }
-    SDL_UpdateTexture(source_, nullptr, image_.pixels.data(), image_.width * 4);
-
+    bool same = image_.width == shown_.width && image_.height == shown_.height &&
+                image_.pixels == shown_.pixels;
+    if (same && !redraw_ && !notice_.changed()) return;
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (integerScale_) {
-        SDL_Rect dest = IntegerPictureRect(outputW, outputH, sourceW_, sourceH_);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, source_, nullptr, &dest);
-        notice_.draw(renderer_, dest);
-        SDL_RenderPresent(renderer_);
-        lastPresent_ = SDL_GetPerformanceCounter();
-        return;
-    }
-    SDL_Rect dest = PictureRect(outputW, outputH);
-    int w = sourceW_ * std::max(1, dest.w / sourceW_),
-        h = sourceH_ * std::max(1, dest.h / sourceH_);
-    if (w != scaledW_ || h != scaledH_) {
-        if (scaled_) SDL_DestroyTexture(scaled_);
-        scaled_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-        SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-        scaledW_ = w;
-        scaledH_ = h;
-    }
-    SDL_SetRenderTarget(renderer_, scaled_);
-    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
+    SDL_Rect dest = integerScale_
+                        ? IntegerPictureRect(outputW, outputH, image_.width, image_.height)
+                        : PictureRect(outputW, outputH);
+    if (!same || dest.w != pictureW_ || dest.h != pictureH_ || !picture_) upload(dest.w, dest.h);
+    clearBorders(dest, outputW, outputH);
+    SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
     notice_.draw(renderer_, dest);
     SDL_RenderPresent(renderer_);
     lastPresent_ = SDL_GetPerformanceCounter();
+    if (!same) shown_ = image_;
+    redraw_ = false;
+}
+
+// Puts image_ into the picture texture at w x h, the size it is shown.
+void WindowFrontEnd::upload(int w, int h) {
+    if (w != pictureW_ || h != pictureH_ || !picture_) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+        pictureW_ = w;
+        pictureH_ = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
+    scaler_.scale(image_, w, h, static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(picture_);
+}
+
+// Black bars around the picture; the picture covers the rest.
+void WindowFrontEnd::clearBorders(const SDL_Rect& picture, int outputW, int outputH) {
+    const SDL_Rect bars[4] = {
+        {0, 0, outputW, picture.y},
+        {0, picture.y + picture.h, outputW, outputH - picture.y - picture.h},
+        {0, picture.y, picture.x, picture.h},
+        {picture.x + picture.w, picture.y, outputW - picture.x - picture.w, picture.h}};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 }
 
 void WindowFrontEnd::toggleFullscreen() {
@@ -499,6 +505,11 @@ void WindowFrontEnd::handleEvents(pc::Machine& machine) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 refreshPeriod_ = RefreshPeriod(window_);
+            // What the window showed may be gone: draw it anew.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                redraw_ = true;
             break;
         default:
             break;

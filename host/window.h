@@ -21,6 +21,7 @@
 #include "error.h"
 #include "pc/display.h"
 #include "pc/line_editor.h"
+#include "picture_scale.h"
 #include "session.h"
 #include "standard_input.h"
 #include "window_audio.h"
@@ -85,6 +86,8 @@ class WindowFrontEnd : public FrontEnd {
     void paceBySound(const pc::Machine& machine);
     bool presentNow() const;
     void draw();
+    void upload(int w, int h);
+    void clearBorders(const SDL_Rect& picture, int outputW, int outputH);
     void toggleFullscreen();
     void screenshot(const pc::Machine& machine, int64_t frame);
     void setPaused(bool paused);
@@ -98,10 +101,14 @@ class WindowFrontEnd : public FrontEnd {
     StandardInputLines givenInput_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* source_ = nullptr; // the emulated picture at its own size
-    SDL_Texture* scaled_ = nullptr; // the same, enlarged by whole numbers
-    int sourceW_ = 0, sourceH_ = 0, scaledW_ = 0, scaledH_ = 0;
+    // The picture at the size it is shown, made on the processor (see
+    // PictureScaler) and drawn in one step, pixel for pixel.
+    SDL_Texture* picture_ = nullptr;
+    int pictureW_ = 0, pictureH_ = 0;
+    PictureScaler scaler_;
     pc::RgbImage image_;
+    pc::RgbImage shown_; // the picture presented last
+    bool redraw_ = true; // the window needs drawing even if its picture is the same
     uint64_t startCounter_ = 0;
     pc::Time startTime_ = 0;
     double refreshPeriod_ = 0; // of the display, in seconds

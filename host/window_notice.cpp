@@ -20,6 +20,7 @@ WindowNotice::~WindowNotice() {
 
 void WindowNotice::show(const std::string& text, double seconds) {
     text_ = text;
+    drawn_ = false; // a new text is not on the window yet
     until_ = seconds > 0 ? SDL_GetPerformanceCounter() +
                                uint64_t(seconds * double(SDL_GetPerformanceFrequency()))
                          : 0;
