@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,8 +87,12 @@ std::vector<uint8_t> Encode(const FramePicture& picture) {
 }
 
 // Writes the bytes as the file `path`; a file that could not be written
-// whole is removed.
+// whole is removed. What was under that name is unlinked first rather than
+// overwritten: it may be one of an earlier run's linked frames, whose other
+// names must keep their picture.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw Error(OutputExitCode, "cannot replace " + path + ": " + std::strerror(errno));
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw Error(OutputExitCode, "cannot write " + path + ": " + std::strerror(errno));
     size_t done = 0;
@@ -108,9 +114,9 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // no hard links, a copy of its bytes.
 void LinkOrCopy(const std::string& first, const std::string& path,
                 const std::vector<uint8_t>& bytes) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw Error(OutputExitCode, "cannot replace " + path + ": " + std::strerror(errno));
     if (link(first.c_str(), path.c_str()) == 0) return;
-    if (errno == EEXIST && unlink(path.c_str()) == 0 && link(first.c_str(), path.c_str()) == 0)
-        return;
     WriteFile(path, bytes);
 }
 
@@ -183,8 +189,15 @@ void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t 
 
 PngFrameWriter::PngFrameWriter(std::string dir, FrameSelection selection)
     : dir_(std::move(dir)), selection_(std::move(selection)) {
+    // The threads start with every signal blocked, so that a break (SIGINT,
+    // SIGTERM) always reaches the run's own thread and ends any system call
+    // it waits in, as it does without PNG frames.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     size_t count = WorkerCount();
     for (size_t i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 PngFrameWriter::~PngFrameWriter() {
@@ -192,6 +205,9 @@ PngFrameWriter::~PngFrameWriter() {
 }
 
 void PngFrameWriter::add(const pc::Machine& machine, int64_t frame) {
+    // A failure on a thread reaches the run at its next frame, chosen or
+    // not, even while the picture stays the same.
+    throwIfFailed();
     if (!selection_.contains(frame)) return;
     FramePicture picture = TakeFramePicture(machine, frame);
     std::string path = FramePngPath(dir_, frame);

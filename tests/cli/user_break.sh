@@ -78,6 +78,33 @@ echo "SIGTERM at the prompt ended the program in $elapsed ms"
 [ "$elapsed" -le "$budget" ] || fail "SIGTERM took $elapsed ms"
 check_files term
 
+# SIGINT in a headless run that writes every frame as PNG, with frames
+# still being encoded: each frame up to the break has its whole PNG (it ends
+# with its IEND chunk), as many as the frame log has lines.
+mkdir "$work/png"
+printf '5\n' | "$program" --headless --seed 1 --png "$work/png" --png-frames all \
+    --frame-log "$work/png.log" --wav "$work/png.wav" --vgm "$work/png.vgm" > /dev/null 2>&1 &
+pid=$!
+for _ in $(seq 500); do [ -e "$work/png/frame-000500.png" ] && break; sleep 0.01; done
+[ -e "$work/png/frame-000500.png" ] || fail "PNG frames: frame 500 never came"
+start=$(now_ms)
+kill -INT $pid
+wait $pid
+code=$?
+elapsed=$(($(now_ms) - start))
+pid=
+[ $code -eq 130 ] || fail "SIGINT with PNG frames: exit code $code"
+echo "SIGINT with PNG frames in flight ended the program in $elapsed ms"
+[ "$elapsed" -le "$budget" ] || fail "SIGINT with PNG frames took $elapsed ms"
+check_files png
+frames=$(wc -l < "$work/png.log")
+[ "$(ls "$work/png" | wc -l)" -eq "$frames" ] || fail "PNG frames: $(ls "$work/png" | wc -l) files for $frames frames"
+for ((frame = 1; frame <= frames; frame++)); do
+    png=$(printf '%s/png/frame-%06d.png' "$work" $frame)
+    [ "$(tail -c 8 "$png" 2> /dev/null | head -c 4)" = IEND ] || fail "PNG frames: $png is not whole"
+done
+echo "PNG frames: $frames whole files up to the break"
+
 # In the window, paced to the wall clock: the snowfall with song A on the
 # tick, ended by SIGTERM and by closing the window.
 ensure_display

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "host/frame_log.h"
 #include "host/options.h"
@@ -39,14 +41,19 @@ TEST(FramePng, ModeThirteenIsTheScreenBytesWithTheDacPalette) {
 
 // A run's frames through the writer: each chosen frame's file holds its
 // own picture; a frame equal to the one before shares its file (linked or
-// copied), replacing what an earlier run left under that name; frames not
-// chosen get no file.
+// copied), replacing what an earlier run left under that name without
+// changing that run's other names of the file; frames not chosen get no
+// file.
 TEST(PngFrameWriter, WritesEachChosenFrameAndEqualFramesOnce) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("frostnight-png-writer-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directory(dir);
     std::ofstream(host::FramePngPath(dir.string(), 3)) << "left by an earlier run";
+    // An earlier run's frames 1 and 9, one file linked under both names.
+    std::ofstream(host::FramePngPath(dir.string(), 1)) << "linked by an earlier run";
+    std::filesystem::create_hard_link(host::FramePngPath(dir.string(), 1),
+                                      host::FramePngPath(dir.string(), 9));
     pc::Machine machine;
     pc::SetVideoMode(0x13);
     // Frame by frame: the byte that fills the screen, and colour 7's red.
@@ -82,6 +89,9 @@ TEST(PngFrameWriter, WritesEachChosenFrameAndEqualFramesOnce) {
     EXPECT_NE(inode(5), inode(4)) << "the palette differs";
     EXPECT_EQ(inode(6), inode(5));
     EXPECT_FALSE(std::filesystem::exists(host::FramePngPath(dir.string(), 7)));
+    std::ifstream unchosen(host::FramePngPath(dir.string(), 9));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(unchosen), {}), "linked by an earlier run")
+        << "writing frame 1 changed frame 9, an earlier run's other name of its file";
     std::filesystem::remove_all(dir);
 }
 
@@ -102,6 +112,31 @@ TEST(PngFrameWriter, ReportsAFrameThatCannotBeWritten) {
         EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos)
             << e.what();
     }
+}
+
+// The run hears of a thread's failure at its next frames, not only when a
+// new picture is queued: here the first picture fails and the second stays
+// on the screen, as a still scene's does.
+TEST(PngFrameWriter, ReportsAFailureWhileThePictureStaysTheSame) {
+    pc::Machine machine;
+    pc::SetVideoMode(0x13);
+    host::PngFrameWriter writer("/nonexistent-frostnight-folder", host::FrameSelection("all"));
+    Screen[0] = 1;
+    writer.add(machine, 1);
+    Screen[0] = 2;
+    writer.add(machine, 2);
+    bool reported = false;
+    for (int64_t frame = 3; frame < 10000 && !reported; ++frame) {
+        try {
+            writer.add(machine, frame);
+        } catch (const host::Error& e) {
+            reported = true;
+            EXPECT_NE(std::string(e.what()).find("frame-000001.png"), std::string::npos)
+                << e.what();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(reported) << "frames 3 to 9999 went on without the failure";
 }
 
 TEST(FrameLog, LinesNameModeSceneAndChecksums) {
