@@ -1,9 +1,11 @@
 # The window's processor share: the show from its start for 30 s of real
 # time in the window at its default scale, on a virtual X display (Xvfb)
-# whose picture Mesa's software renderer draws, with sound on SDL's disk
-# driver (a device that takes its buffers at its own pace). Prints the
-# program's processor time over the wall time, median and range over a few
-# runs (target: under 35% of one core), and the X server's beside it.
+# whose OpenGL is Mesa's software rasterizer (so the window takes SDL's
+# software renderer; SDL_RENDER_DRIVER=opengl measures OpenGL on that
+# rasterizer instead), with sound on SDL's disk driver (a device that takes
+# its buffers at its own pace). Prints the program's processor time over
+# the wall time, median and range over a few runs (target: under 35% of
+# one core), and the X server's beside it.
 set -eu
 program=$1
 runs=${FROSTNIGHT_BENCH_WINDOW_RUNS:-3}

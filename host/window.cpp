@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include <SDL_opengl.h>
 #include <SDL_syswm.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -110,6 +111,41 @@ void SetIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// Whether the renderer is OpenGL drawn by a software rasterizer (Mesa's
+// llvmpipe or softpipe, as on a virtual X display). The renderer's context
+// is the current one just after it is made.
+bool DrawnBySoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    std::string name = info.name;
+    if (name != "opengl" && name != "opengles2") return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* text = getString ? getString(GL_RENDERER) : nullptr;
+    if (!text) return false;
+    std::string drawnBy = reinterpret_cast<const char*>(text);
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (drawnBy.find(software) != std::string::npos) return true;
+    return false;
+}
+
+// The window's renderer: SDL's choice (OpenGL on a graphics processor,
+// presenting at the display's refresh), or one named in SDL_RENDER_DRIVER.
+// OpenGL on a software rasterizer gives way to SDL's own software renderer:
+// the picture is made at the size it is shown, and such a rasterizer would
+// copy it twice more (texture, then window) at several times the cost of
+// the software renderer's one copy to the X server.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer || SDL_getenv("SDL_RENDER_DRIVER") || !DrawnBySoftwareGl(renderer))
+        return renderer;
+    SDL_DestroyRenderer(renderer);
+    // The software renderer's picture goes to the X server as it is, not
+    // through an OpenGL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 } // namespace
 
 WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& settings)
@@ -131,9 +167,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     int scale = WindowScale(settings.scale);
     window_ = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale * 320, scale * 240, flags);
-    if (window_)
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (window_) renderer_ = CreateRenderer(window_);
     if (!renderer_) {
         std::string why = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
