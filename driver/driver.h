@@ -25,6 +25,11 @@ void StopMusic();
 
 // The title pictures and the six title scenes, song A playing from the tick.
 void TitleSequence();
+// The sky work around the logo scene: ClearSky keeps screen rows 0 to 124
+// in ScreenCopy and clears the night sky for the logo; RestoreSky puts the
+// copy back wherever those rows are still 0.
+void ClearSky();
+void RestoreSky();
 
 // The program: runs the whole show and ends through DOS with its exit code.
 [[noreturn]] void DemoMain();

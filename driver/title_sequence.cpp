@@ -35,6 +35,8 @@ void ShowNightPicture() {
     LoadTargetPalette();
 }
 
+} // namespace
+
 // Keeps rows 0 to 124 in ScreenCopy (over the blob, no longer needed) and
 // leaves the sky plain colour 0 for the logo to rise through.
 void ClearSky() {
@@ -49,8 +51,6 @@ void RestoreSky() {
     for (uint16_t i = 0; i < ScreenCopySize; ++i)
         if (Screen[i] == 0) Screen[i] = ScreenCopy[i];
 }
-
-} // namespace
 
 void TitleSequence() {
     ShowDayPicture();

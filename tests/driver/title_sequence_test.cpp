@@ -125,6 +125,55 @@ TEST_F(TitleSequence, TheRisenLogoIsTheSamePictureWithOrWithoutEscape) {
     EXPECT_FALSE(othersChanged) << "the fade touched entries outside 80 to 95";
 }
 
+// The sky work on a fixture screen that holds every value from 76 to 96
+// (and 0) at every place, so each colour meets both ends of the cleared
+// bytes (0 to 38198) and of the restored rows (bytes 0 to 39999).
+constexpr int LastClearedByte = 38198;
+constexpr int RestoredBytes = 40000;
+
+uint8_t FixturePixel(int i) {
+    return uint8_t(i % 22 == 21 ? 0 : 76 + i % 22);
+}
+
+class SkyWork : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (int i = 0; i < 64000; ++i) Screen[i] = FixturePixel(i);
+        std::memset(WorkBuffer, 0xEE, 65536);
+    }
+    pc::Machine machine;
+};
+
+TEST_F(SkyWork, ClearsTheSkyColoursAboveByte38199AndTheLogoKeepsItsPixels) {
+    ClearSky();
+    for (int i = 0; i < RestoredBytes; ++i)
+        ASSERT_EQ(ScreenCopy[i], FixturePixel(i)) << "copy " << i;
+    for (int i = RestoredBytes; i < 65536; ++i) ASSERT_EQ(WorkBuffer[i], 0xEE) << "work byte " << i;
+    for (int i = 0; i < 64000; ++i) {
+        uint8_t v = FixturePixel(i);
+        ASSERT_EQ(Screen[i], i <= LastClearedByte && StarOrSky(v) ? 0 : v)
+            << "pixel " << i << " of colour " << int(v);
+    }
+    // The logo scene draws its non-zero pixels over cleared sky only.
+    auto logo = [](int i) { return i / W >= 40 && i / W <= 108 && i % W >= 22 && i % W <= 283; };
+    for (int i = 0; i < 64000; ++i)
+        if (logo(i) && Screen[i] == 0) Screen[i] = 200;
+    RestoreSky();
+    for (int i = 0; i < 64000; ++i) {
+        uint8_t v = FixturePixel(i);
+        bool underLogo = logo(i) && (v == 0 || (i <= LastClearedByte && StarOrSky(v)));
+        ASSERT_EQ(Screen[i], underLogo ? 200 : v) << "pixel " << i << " of colour " << int(v);
+    }
+}
+
+TEST_F(SkyWork, RestoresEveryZeroOfRows0To124FromTheCopyAndNothingBelow) {
+    ClearSky();
+    std::memset(Screen, 0, 64000);
+    RestoreSky();
+    for (int i = 0; i < 64000; ++i)
+        ASSERT_EQ(Screen[i], i < RestoredBytes ? FixturePixel(i) : 0) << "pixel " << i;
+}
+
 // The snowfall gets 30 flakes per detail level.
 TEST(TitleSequenceRun, SnowfallGetsThirtyFlakesPerDetailLevel) {
     for (uint8_t level : {uint8_t(1), uint8_t(5)}) {

@@ -38,16 +38,16 @@ uint8_t Stripe(int y, int u) {
 }
 
 // The band column that scroll frame k (1, 2, ...) draws at the right edge,
-// worked out from the font and the message: each glyph column, one gap,
-// nineteen gap columns for a character without a glyph.
+// worked out from a font (cells, then widths) and the message: each glyph
+// column, one gap, nineteen gap columns for a character without a glyph.
 class ExpectedColumns {
   public:
-    ExpectedColumns() {
+    explicit ExpectedColumns(const uint8_t* font = assets::ScrollerFont) : font_(font) {
         const uint8_t* text = assets::ScrollText;
         for (int i = 1; i <= text[0]; ++i) {
             const uint8_t* g = std::find(Alphabet, Alphabet + 44, text[i]);
             int glyph = g == Alphabet + 44 ? -1 : int(g - Alphabet);
-            int width = glyph < 0 ? 0 : assets::ScrollerFont[44 * 342 + glyph];
+            int width = glyph < 0 ? 0 : font_[44 * 342 + glyph];
             starts.push_back(int(cells.size()) + 1);
             for (int m = 0; m < (glyph < 0 ? 19 : width + 1); ++m)
                 cells.push_back(m < width ? glyph * 342 + m : -1);
@@ -58,13 +58,14 @@ class ExpectedColumns {
         int cell = cells[size_t((k - 1) % messageFrames())];
         Column column{};
         for (int y = 0; y < BandRows; ++y) {
-            uint8_t ink = cell < 0 ? 0 : assets::ScrollerFont[cell + y * 19];
+            uint8_t ink = cell < 0 ? 0 : font_[cell + y * 19];
             column[size_t(y)] = ink != 0 ? ink : Stripe(y, (9 + k) % 10); // the advanced phase
         }
         return column;
     }
     std::vector<int> starts; // the scroll frame of each character's first column
   private:
+    const uint8_t* font_;
     std::vector<int> cells; // the cell offset of each column's glyph column, -1 for a gap
 };
 
@@ -219,6 +220,35 @@ TEST_F(ScrollerTest, ColumnsFollowTheMessageAndWrapToItsStartWithoutAGap) {
     }
     EXPECT_GT(inked, 0);
     EXPECT_TRUE(std::equal(ScrollAlphabet, ScrollAlphabet + 44, Alphabet));
+}
+
+// A fixture font put into WorkBuffer during the wipe-in, where the scene
+// reads its font from: glyph g is g mod 3 columns wide and inked in every
+// pixel, so a glyph of width 0 shows as a single gap column.
+TEST_F(ScrollerTest, AGlyphOfWidthZeroGivesOneGapColumn) {
+    std::vector<uint8_t> font(44 * 342 + 44);
+    for (int g = 0; g < 44; ++g) {
+        for (int i = 0; i < 342; ++i) font[size_t(g * 342 + i)] = uint8_t(116 + (g + i) % 12);
+        font[size_t(44 * 342 + g)] = uint8_t(g % 3);
+    }
+    ExpectedColumns expected(font.data());
+    const uint8_t* text = assets::ScrollText;
+    int zeroWidth = 0;
+    for (int i = 1; i <= text[0]; ++i) {
+        const uint8_t* g = std::find(Alphabet, Alphabet + 44, text[i]);
+        zeroWidth += g != Alphabet + 44 && (g - Alphabet) % 3 == 0;
+    }
+    ASSERT_GT(zeroWidth, 0) << "the message has no character of a width-0 glyph";
+    int frames = expected.messageFrames();
+    std::vector<Column> shown;
+    watch = [&](int64_t frame) {
+        if (frame == 1) std::memcpy(WorkBuffer, font.data(), font.size());
+        if (frame > WipeInFrames) shown.push_back(RightColumn());
+    };
+    Run(WipeInFrames + frames + 20);
+    ASSERT_GE(int(shown.size()), frames + 20);
+    for (int k = 1; k <= frames + 20; ++k)
+        ASSERT_EQ(shown[size_t(k - 1)], expected.at(k)) << "scroll frame " << k;
 }
 
 TEST_F(ScrollerTest, ASpaceTakesNineteenFramesOfBandOnly) {

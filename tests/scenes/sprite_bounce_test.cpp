@@ -34,6 +34,7 @@ class SpriteBounceTest : public testing::Test {
             int64_t loopFrame = frame - start - SetUpFrames;
             // A key that arrives at the retrace ending frame n - 1 is read in frame n.
             if (escFrame > 0 && loopFrame == escFrame - 1) machine.keyboard().push(EscKey);
+            if (loopFrame == 0 && beforeLoop) beforeLoop();
             if (loopFrame >= 1) levels[loopFrame] = MixLevel;
             if (watch && loopFrame >= 1) watch(loopFrame);
         };
@@ -53,6 +54,7 @@ class SpriteBounceTest : public testing::Test {
     int64_t start = 0, escFrame = 0;
     std::map<int64_t, uint8_t> levels; // MixLevel after each loop frame
     std::function<void(int64_t)> watch;
+    std::function<void()> beforeLoop; // at the set-up's last retrace, the cells cut out
 };
 
 TEST_F(SpriteBounceTest, WithoutEscTheLogoFadesInHalfwayAndOutAgainInNineteenHundredTwentyFrames) {
@@ -298,6 +300,45 @@ TEST_F(SpriteBounceTest, OverOneTurnTheSpriteGrowsInFrontAndShrinksBehindTheLogo
         crossed = crossed || (s.cell >= 3 && s.blended);
     }
     EXPECT_TRUE(crossed) << "the small sprite never passed behind the logo";
+}
+
+// The path, seen through fixture cells put in place before the loop: a
+// 24 x 24 square with a two-pixel border of background (the sprite moves at
+// most two pixels a frame) around a solid 20 x 20 of sprite colour 3. In
+// loop frame n the angles are swing (n + 1) / 2 and bob n (mod 360); the
+// square's left column x = 248 - swing sine x 100 / 256 falls as the swing
+// sine rises, and its top row, bob row 138 - bob sine x 40 / 256 less x / 6,
+// rises to the right along the logo.
+TEST_F(SpriteBounceTest, TheSpriteFollowsItsSlantedPathFromTheSineTable) {
+    beforeLoop = [] {
+        for (int c = 0; c < 5; ++c)
+            for (int i = 0; i < 576; ++i) {
+                int row = i / 24, column = i % 24;
+                bool border = row < 2 || row > 21 || column < 2 || column > 21;
+                StagingBuffer[c * 576 + i] = border ? 255 : 3;
+            }
+    };
+    int checked = 0;
+    watch = [&](int64_t frame) {
+        int left = 320, right = -1, top = 200, bottom = -1, count = 0;
+        for (int i = 0; i < 64000; ++i) {
+            uint8_t v = Screen[i];
+            if (!(v == 3 || (v >= 48 && v <= 55))) continue; // colour 3, plain or through the logo
+            left = std::min(left, i % 320), right = std::max(right, i % 320);
+            top = std::min(top, i / 320), bottom = std::max(bottom, i / 320);
+            ++count;
+        }
+        int x = 248 - SineTable[(frame + 1) / 2 % 360] * 100 / 256;
+        int y = 138 - SineTable[frame % 360] * 40 / 256 - x / 6;
+        ASSERT_EQ(count, 20 * 20) << "frame " << frame;
+        ASSERT_EQ(left, x + 2) << "frame " << frame;
+        ASSERT_EQ(top, y + 2) << "frame " << frame;
+        ASSERT_EQ(right - left, 19);
+        ASSERT_EQ(bottom - top, 19);
+        ++checked;
+    };
+    Run(599);
+    EXPECT_EQ(checked, 599);
 }
 
 } // namespace

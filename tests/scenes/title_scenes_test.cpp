@@ -111,17 +111,49 @@ TEST_F(TitleScenes, SnowfallShowsOnlyWhiteFlakesAndLeavesThePictureAsItFoundIt) 
     }
 }
 
+// The row of the highest flake on the screen, or 200 when none shows.
+int HighestFlakeRow(const std::vector<uint8_t>& picture) {
+    for (int i : Changed(picture))
+        if (i < ParkedSwayFirst) return i / W;
+    return 200;
+}
+
+// Esc parks each flake only when it passes its fall limit (row 165 at the
+// least): the highest flake when Esc is read still has that far to fall, at
+// most a row a frame (its pixel may show a row above its own).
 TEST_F(TitleScenes, EscapeParksTheFlakesAtTheEndOfTheirFall) {
     Start("snowfall");
     SnowEscape = 0;
+    int64_t lastBeforeEscape = 0;
+    int highest = 200;
     recorder.atRetrace = [&](pc::Machine& m, int64_t frame) {
         if (frame == startFrame + 100) m.keyboard().push(EscKey);
+        if (SnowEscape == 1) return;
+        lastBeforeEscape = frame - startFrame;
+        highest = HighestFlakeRow(before->screen);
     };
     SnowfallScene(150);
     EXPECT_EQ(SnowEscape, 1);
+    ASSERT_LT(highest, 165) << "no flake high up when Esc was read";
+    EXPECT_GE(Frames() - lastBeforeEscape, 165 - highest)
+        << "flakes parked before their fall ended";
     EXPECT_LT(Frames(), 100 + 5 * 187);
     EXPECT_EQ(ScreenNow(), before->screen);
     SnowEscape = 0;
+}
+
+// The sway is added to the linear offset: a parked flake (row 200) whose x
+// plus sway is below 0 shows at the end of row 199. Parked flakes draw a
+// new column every frame, so over the clearing some of them do.
+TEST_F(TitleScenes, AFlakeSwayingOverTheLeftEdgeShowsOnTheRowAbove) {
+    Start("snowfall");
+    SnowEscape = 0;
+    int wrapped = 0;
+    recorder.atRetrace = [&](pc::Machine&, int64_t) {
+        for (int i : Changed(before->screen)) wrapped += i >= ParkedSwayFirst;
+    };
+    SnowfallScene(150);
+    EXPECT_GT(wrapped, 0) << "no parked flake showed at the end of row 199";
 }
 
 // ---- Nightfall ----
@@ -256,6 +288,45 @@ TEST_F(TitleScenes, MoonRisesIn266RetracesAndEscapeGivesTheSameMoon) {
         EXPECT_EQ(std::memcmp(ScreenCopy, before->screen.data(), ScreenCopySize), 0);
         EXPECT_EQ(machine.vga().dac(), before->dac);
     }
+}
+
+// The moon from a fixture: a 52 x 44 image whose left column and bottom
+// row are 0 and whose other pixels are greys 1 to 4, over a sky of colour 0
+// with stars and a block of landscape. Every retrace shows the copy with
+// the moon at its place of that frame, clipped at the left edge, over sky
+// and stars only.
+TEST(MoonriseFixture, SlidesInColumnByColumnClippedAtTheLeftEdge) {
+    pc::Machine machine;
+    Recorder recorder;
+    machine.setObserver(&recorder);
+    auto moon = [](int x, int y) { return uint8_t(x == 0 || y == 43 ? 0 : 1 + (x + y) % 4); };
+    auto picture = [](int i) {
+        int x = i % W, y = i / W;
+        if (x >= 100 && x < 120 && y >= 30 && y < 50) return uint8_t(100);
+        return uint8_t(i % 7 == 0 ? 80 + i % 16 : 0);
+    };
+    uint8_t* moonImage =
+        WorkBuffer + assets::SleighFramesAndMoonImageInWorkBuffer + assets::MoonImageOffset;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x) moonImage[y * 52 + x] = moon(x, y);
+    for (int i = 0; i < 64000; ++i) Screen[i] = picture(i);
+    int checked = 0;
+    recorder.atRetrace = [&](pc::Machine&, int64_t frame) {
+        // Two retraces a frame; the moon goes a column right every frame and
+        // a row up where its column is divisible by 3.
+        int left = -52 + int(frame - 1) / 2, top = 50;
+        for (int c = -52; c <= left; ++c) top -= c % 3 == 0;
+        for (int i = 0; i < 64000; ++i) {
+            int x = i % W - left, y = i / W - top;
+            uint8_t under = picture(i);
+            bool covered = x >= 0 && x < 52 && y >= 0 && y < 44 && moon(x, y) != 0;
+            uint8_t expected = covered && Drawable(under) ? moon(x, y) : under;
+            ASSERT_EQ(Screen[i], expected) << "retrace " << frame << ": " << i % W << "," << i / W;
+        }
+        ++checked;
+    };
+    MoonriseScene();
+    EXPECT_EQ(checked, 266);
 }
 
 // ---- Lettering ----
