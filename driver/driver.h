@@ -31,5 +31,10 @@ void TitleSequence();
 void ClearSky();
 void RestoreSky();
 
+// Sets every global of the system to its value in the program's image, as
+// loading the program does; the front ends call it before DemoMain, tests
+// before they run a part of the system on a fresh machine.
+void LoadProgram();
+
 // The program: runs the whole show and ends through DOS with its exit code.
 [[noreturn]] void DemoMain();

@@ -229,6 +229,7 @@ int Run(const Options& options) {
     machine.console().endLine();
     BreakSignals signals(machine);
     int exitCode = 0;
+    LoadProgram();
     try {
         DemoMain();
     } catch (const pc::ProgramEnded& end) {

@@ -103,6 +103,7 @@ int Show::run() {
     machine_.console().write("C:\\>frostnight");
     machine_.console().endLine();
     int exitCode = 0;
+    LoadProgram();
     try {
         DemoMain();
     } catch (const pc::ProgramEnded& end) {

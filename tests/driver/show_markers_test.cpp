@@ -18,7 +18,7 @@ namespace {
 
 TEST(ShowMarkers, TheMiddleScenesFollowEachOtherAtTheirFrameDistances) {
     pc::Machine machine;
-    ScrollEscape = 0; // as the program starts, whatever other tests left
+    LoadProgram(); // whatever other tests left
     ScriptedLines answer({"3"});
     machine.console().setInput(&answer);
     Recorder recorder;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "driver/driver.h"
 #include "host/session.h"
 #include "music/music.h"
 #include "pc/machine.h"
@@ -51,7 +52,7 @@ class WatchedScroller : public pc::MachineObserver {
         pc::SetVideoMode(pc::GraphicsMode);
         LoadSongB();
         SetupInstruments();
-        ScrollEscape = 0;
+        LoadProgram();
         session_.attach(machine_, frontEnd_);
         machine_.setObserver(this);
         session_.onMarker(machine_, "scroller");

@@ -131,8 +131,7 @@ TEST_P(UserBreak, EndsAtOnceSilentWithItsFilesWhole) {
     options.vgm = base + ".vgm";
 
     pc::Machine machine;
-    SnowEscape = 0; // as the program starts, whatever other cases left
-    ScrollEscape = 0;
+    LoadProgram(); // whatever other cases left
     host::Session session(options);
     host::HeadlessFrontEnd frontEnd(machine);
     session.attach(machine, frontEnd);

@@ -26,6 +26,7 @@ TEST(SceneList, HoldsTheScenesOfATypicalRunWithTheFramesTheyAreFirstShownOn) {
     machine.setRandomSeed(1);
     ScriptedLines answer({"3"});
     machine.console().setInput(&answer);
+    LoadProgram();
     host::KeyScheduler keys(host::ParseKeyScript(host::HeadlessKeyScript()));
     Recorder recorder;
     size_t announced = 0;

@@ -32,6 +32,7 @@ TEST_P(WholeShow, SongAResumesFromTheOneSavedPositionAndTheHookEndsWithTheShow) 
     ScriptedLines answer({std::to_string(GetParam())});
     machine.console().setInput(&answer);
     const pc::InterruptHandler biosTick = machine.vector(pc::TimerTickVector);
+    LoadProgram();
 
     Recorder recorder;
     std::map<std::string, bool> hookedAtMarker;
