@@ -52,7 +52,7 @@ TEST_P(PromptAnswers, SetTheLevelRepeatOrEnd) {
             current += text;
         }
     });
-    DetailLevel = 0;
+    LoadProgram();
     std::optional<int> exit = ExitCodeOf(SelectDetailLevel);
 
     EXPECT_EQ(exit.value_or(0), c.exitCode);

@@ -19,9 +19,11 @@ struct Level {
     int64_t count = 0; // samples
 };
 
-// Plays `song` on a fresh machine with the chip feeding a sound path.
+// Plays `song` on a fresh machine, the program as loaded, with the chip
+// feeding a sound path.
 template <typename Song> Level LevelOf(Song song) {
     pc::Machine machine;
+    LoadProgram();
     Level level;
     host::SoundPath sound([&](const int16_t* samples, size_t count) {
         for (size_t i = 0; i < count; ++i) {
@@ -63,8 +65,6 @@ void SongBWhole() {
 TEST(ShowLevel, EachSongPeaksJustBelowFullScaleWithoutDc) {
     for (auto [name, song] : {std::pair{"song A", &SongAWhole}, std::pair{"song B", &SongBWhole}}) {
         SCOPED_TRACE(name);
-        FinaleFlag = 0;
-        SongEnded = 0;
         Level level = LevelOf(song);
         double peakDb = 20 * std::log10(level.peak / 32768.0);
         std::printf("%s: peak %d (%.2f dBFS), mean %.3f over %lld samples\n", name, level.peak,

@@ -225,14 +225,13 @@ class CreditsRun : public pc::MachineObserver {
 };
 
 void PrepareMachine() {
+    LoadProgram();
     pc::SetVideoMode(0x13);
     for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), 0, 0, 0);
     std::memset(Screen, 0, 64000);
     SetupInstruments();
     OldTimerVector = PreviousTimerHandler;
     pc::SetInterruptVector(pc::TimerTickVector, CountingTick);
-    SongEnded = 0;
-    FinaleFlag = 0;
     ticks = 0;
 }
 

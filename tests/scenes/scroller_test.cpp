@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "driver/driver.h"
 #include "music/music.h"
 #include "scenes/scenes.h"
 #include "test_machine.h"
@@ -72,10 +73,10 @@ class ExpectedColumns {
 class ScrollerTest : public testing::Test {
   protected:
     void SetUp() override {
+        LoadProgram();
         pc::SetVideoMode(0x13);
         LoadSongB();
         SetupInstruments();
-        ScrollEscape = 0;
         for (int i = 0; i < 64000; ++i) Screen[i] = uint8_t(i * 7 / 320 + i);
         for (int i = 0; i < 256; ++i)
             SetColor(uint8_t(i), uint8_t(i % 64), uint8_t(63 - i % 64), 9);

@@ -38,6 +38,12 @@ class TitleScenes : public ::testing::Test {
         machine.setObserver(&recorder);
         startFrame = machine.frame();
     }
+    // The snowfall is the show's first scene: it finds the globals as the
+    // program was loaded.
+    void StartSnowfall() {
+        LoadProgram();
+        Start("snowfall");
+    }
     int64_t Frames() const { return machine.frame() - startFrame; }
     std::vector<uint8_t> ScreenNow() const { return std::vector<uint8_t>(Screen, Screen + 64000); }
 
@@ -80,8 +86,7 @@ TEST(SwayTable, HoldsTheSwayCurve) {
 TEST_F(TitleScenes, SnowfallShowsOnlyWhiteFlakesAndLeavesThePictureAsItFoundIt) {
     for (uint8_t count : {uint8_t(0), uint8_t(30), uint8_t(150)}) {
         SCOPED_TRACE(testing::Message() << count << " flakes");
-        Start("snowfall");
-        SnowEscape = 0;
+        StartSnowfall();
         int most = 0, lowestRow = -1;
         bool foreign = false;
         recorder.atRetrace = [&](pc::Machine&, int64_t) {
@@ -122,8 +127,7 @@ int HighestFlakeRow(const std::vector<uint8_t>& picture) {
 // least): the highest flake when Esc is read still has that far to fall, at
 // most a row a frame (its pixel may show a row above its own).
 TEST_F(TitleScenes, EscapeParksTheFlakesAtTheEndOfTheirFall) {
-    Start("snowfall");
-    SnowEscape = 0;
+    StartSnowfall();
     int64_t lastBeforeEscape = 0;
     int highest = 200;
     recorder.atRetrace = [&](pc::Machine& m, int64_t frame) {
@@ -139,15 +143,13 @@ TEST_F(TitleScenes, EscapeParksTheFlakesAtTheEndOfTheirFall) {
         << "flakes parked before their fall ended";
     EXPECT_LT(Frames(), 100 + 5 * 187);
     EXPECT_EQ(ScreenNow(), before->screen);
-    SnowEscape = 0;
 }
 
 // The sway is added to the linear offset: a parked flake (row 200) whose x
 // plus sway is below 0 shows at the end of row 199. Parked flakes draw a
 // new column every frame, so over the clearing some of them do.
 TEST_F(TitleScenes, AFlakeSwayingOverTheLeftEdgeShowsOnTheRowAbove) {
-    Start("snowfall");
-    SnowEscape = 0;
+    StartSnowfall();
     int wrapped = 0;
     recorder.atRetrace = [&](pc::Machine&, int64_t) {
         for (int i : Changed(before->screen)) wrapped += i >= ParkedSwayFirst;

@@ -74,6 +74,7 @@ RunTitleSequence(uint8_t detail,
     recorder.atMarker = std::move(atMarker);
     recorder.atRetrace = std::move(atRetrace);
     machine.setObserver(&recorder);
+    LoadProgram();
     DetailLevel = detail;
     StartSongA();
     pc::SetVideoMode(0x13);
