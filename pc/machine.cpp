@@ -1,6 +1,8 @@
 #include "machine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace pc {
@@ -32,7 +34,14 @@ Machine::~Machine() {
     current = previous_;
 }
 
+// The system reaches the machine only while one exists; a call before
+// that (or after the last one ends) is a fault of the caller, reported
+// rather than followed through a null pointer.
 Machine& Machine::Current() {
+    if (current == nullptr) {
+        std::fputs("pc: the system called the machine while none exists\n", stderr);
+        std::abort();
+    }
     return *current;
 }
 

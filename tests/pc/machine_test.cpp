@@ -24,6 +24,18 @@ void WaitForRetrace() {
 
 } // namespace
 
+// Before a machine exists, and after the last one has ended, the system's
+// calls end the program with a message instead of following a null pointer.
+TEST(MachineDeathTest, CallsWithNoMachineEndWithAMessage) {
+    const char* message = "while none exists";
+    EXPECT_DEATH(pc::PortIn(0x3DA), message);
+    {
+        pc::Machine machine;
+        EXPECT_EQ(&pc::Machine::Current(), &machine);
+    }
+    EXPECT_DEATH(pc::PortOut(0x3C8, 0), message);
+}
+
 TEST(Clock, FrameAndTickRatesOverTenMinutesHaveNoDrift) {
     pc::Machine machine;
     Recorder recorder;
