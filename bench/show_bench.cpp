@@ -42,11 +42,7 @@ pc::Time RunShow(bool withSound, std::vector<bench::RegisterWrite>* writes) {
         machine.opl().setWriteSink([&](pc::Time time, uint8_t reg, uint8_t value) {
             writes->push_back({time, reg, value});
         });
-    LoadProgram();
-    try {
-        DemoMain();
-    } catch (const pc::ProgramEnded&) {
-    }
+    machine.run(LoadProgram, DemoMain);
     machine.showFinalFrame();
     session.finish(machine);
     if (withSound) std::remove(options.wav.c_str());

@@ -32,8 +32,9 @@ void ClearSky();
 void RestoreSky();
 
 // Sets every global of the system to its value in the program's image, as
-// loading the program does; the front ends call it before DemoMain, tests
-// before they run a part of the system on a fresh machine.
+// loading the program does: the front ends hand it with DemoMain to
+// pc::Machine::run, tests call it before they run a part of the system on
+// a fresh machine.
 void LoadProgram();
 
 // The program: runs the whole show and ends through DOS with its exit code.

@@ -228,13 +228,7 @@ int Run(const Options& options) {
     machine.console().write("C:\\>frostnight");
     machine.console().endLine();
     BreakSignals signals(machine);
-    int exitCode = 0;
-    LoadProgram();
-    try {
-        DemoMain();
-    } catch (const pc::ProgramEnded& end) {
-        exitCode = end.exitCode;
-    }
+    int exitCode = machine.run(LoadProgram, DemoMain);
     // The prompt's error is on the emulated screen (and, headless, on
     // standard output); a window closes with it, so the terminal gets it too.
     if (exitCode == pc::InputErrorExitCode)

@@ -183,6 +183,16 @@ uint8_t Machine::readKey() {
     return keyboard_.read();
 }
 
+int Machine::run(void (*load)(), void (*main)()) {
+    load();
+    try {
+        main();
+    } catch (const ProgramEnded& end) {
+        return end.exitCode;
+    }
+    return 0;
+}
+
 void Machine::terminate(int exitCode) {
     opl_.renderUntil(now_);
     throw ProgramEnded{exitCode};

@@ -64,6 +64,11 @@ class Machine {
     // The machine that pc.h reaches (the one most recently made).
     static Machine& Current();
 
+    // Runs a program as DOS loads and starts it: `load` gives its globals
+    // their load values, then `main` runs until it ends through DOS (or
+    // returns, exit code 0). Returns the exit code.
+    int run(void (*load)(), void (*main)());
+
     Time now() const { return now_; }
     int64_t frame() const { return frame_; }
 

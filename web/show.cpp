@@ -102,13 +102,7 @@ int Show::run() {
     // The program starts from a DOS prompt, which shows the command typed.
     machine_.console().write("C:\\>frostnight");
     machine_.console().endLine();
-    int exitCode = 0;
-    LoadProgram();
-    try {
-        DemoMain();
-    } catch (const pc::ProgramEnded& end) {
-        exitCode = end.exitCode;
-    }
+    int exitCode = machine_.run(LoadProgram, DemoMain);
     machine_.showFinalFrame();
     machine_.opl().renderUntil(machine_.now());
     if (!sound_.empty()) web_sound(sound_.data(), int(sound_.size()));

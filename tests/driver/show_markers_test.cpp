@@ -18,7 +18,6 @@ namespace {
 
 TEST(ShowMarkers, TheMiddleScenesFollowEachOtherAtTheirFrameDistances) {
     pc::Machine machine;
-    LoadProgram(); // whatever other tests left
     ScriptedLines answer({"3"});
     machine.console().setInput(&answer);
     Recorder recorder;
@@ -30,7 +29,7 @@ TEST(ShowMarkers, TheMiddleScenesFollowEachOtherAtTheirFrameDistances) {
         if (starts.count("equalizer")) m.requestBreak(); // the rest of the show is not needed
     };
     machine.setObserver(&recorder);
-    ASSERT_EQ(ExitCodeOf(DemoMain), pc::UserBreakExitCode);
+    ASSERT_EQ(machine.run(LoadProgram, DemoMain), pc::UserBreakExitCode);
     ASSERT_TRUE(starts.count("sprite-bounce") && starts.count("checker-balls") &&
                 starts.count("equalizer"));
     // Music fade-in, picture fade-in, 1600 + 320 frames, picture and music fade-out.

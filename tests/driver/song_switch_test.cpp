@@ -173,7 +173,7 @@ TEST(SongSwitch, UserBreakRemovesTheHookAndSilencesTheChip) {
         pc::Machine machine;
         testing_support::ScriptedLines noInput({});
         machine.console().setInput(&noInput);
-        ASSERT_EQ(testing_support::ExitCodeOf(DemoMain), pc::InputErrorExitCode);
+        ASSERT_EQ(machine.run(LoadProgram, DemoMain), pc::InputErrorExitCode);
         onBreak = machine.vector(pc::BreakVector);
     }
 

@@ -131,7 +131,6 @@ TEST_P(UserBreak, EndsAtOnceSilentWithItsFilesWhole) {
     options.vgm = base + ".vgm";
 
     pc::Machine machine;
-    LoadProgram(); // whatever other cases left
     host::Session session(options);
     host::HeadlessFrontEnd frontEnd(machine);
     session.attach(machine, frontEnd);
@@ -147,7 +146,7 @@ TEST_P(UserBreak, EndsAtOnceSilentWithItsFilesWhole) {
     std::optional<int> code;
     {
         host::BreakSignals signals(machine);
-        code = ExitCodeOf(DemoMain);
+        code = machine.run(LoadProgram, DemoMain);
     }
     int64_t frames = machine.frame();
     session.finish(machine);

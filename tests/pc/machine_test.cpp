@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "test_machine.h"
@@ -22,7 +24,29 @@ void WaitForRetrace() {
     }
 }
 
+std::string steps; // what the program below did, in order
+void Load() {
+    steps += "load ";
+}
+void EndWith7() {
+    steps += "main ";
+    pc::Terminate(7);
+}
+void JustReturn() {
+    steps += "main ";
+}
+
 } // namespace
+
+// A program runs as DOS starts it: loaded, then its main until it ends
+// through DOS with its exit code, or returns (exit code 0).
+TEST(Run, LoadsTheProgramThenRunsItToItsExitCode) {
+    pc::Machine machine;
+    steps.clear();
+    EXPECT_EQ(machine.run(Load, EndWith7), 7);
+    EXPECT_EQ(machine.run(Load, JustReturn), 0);
+    EXPECT_EQ(steps, "load main load main ");
+}
 
 // Before a machine exists, and after the last one has ended, the system's
 // calls end the program with a message instead of following a null pointer.

@@ -42,8 +42,9 @@ ShowTrace RunShow(bool load) {
                 std::string(reinterpret_cast<const char*>(Screen), ScreenBytes)));
     };
     machine.setObserver(&recorder);
-    if (load) LoadProgram();
-    EXPECT_EQ(ExitCodeOf(DemoMain), 0);
+    EXPECT_EQ(machine.run(
+                  load ? LoadProgram : [] {}, DemoMain),
+              0);
     trace.markers = recorder.markers;
     return trace;
 }

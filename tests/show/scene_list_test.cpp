@@ -26,7 +26,6 @@ TEST(SceneList, HoldsTheScenesOfATypicalRunWithTheFramesTheyAreFirstShownOn) {
     machine.setRandomSeed(1);
     ScriptedLines answer({"3"});
     machine.console().setInput(&answer);
-    LoadProgram();
     host::KeyScheduler keys(host::ParseKeyScript(host::HeadlessKeyScript()));
     Recorder recorder;
     size_t announced = 0;
@@ -42,7 +41,7 @@ TEST(SceneList, HoldsTheScenesOfATypicalRunWithTheFramesTheyAreFirstShownOn) {
         for (uint8_t code : keys.keysFor(frame)) m.keyboard().push(code);
     };
     machine.setObserver(&recorder);
-    ASSERT_EQ(ExitCodeOf(DemoMain), 0);
+    ASSERT_EQ(machine.run(LoadProgram, DemoMain), 0);
     machine.showFinalFrame(); // as the front ends show the picture the program ended on
 
     ASSERT_EQ(shown.size(), size_t(SceneCount));

@@ -32,7 +32,6 @@ TEST_P(WholeShow, SongAResumesFromTheOneSavedPositionAndTheHookEndsWithTheShow) 
     ScriptedLines answer({std::to_string(GetParam())});
     machine.console().setInput(&answer);
     const pc::InterruptHandler biosTick = machine.vector(pc::TimerTickVector);
-    LoadProgram();
 
     Recorder recorder;
     std::map<std::string, bool> hookedAtMarker;
@@ -55,7 +54,7 @@ TEST_P(WholeShow, SongAResumesFromTheOneSavedPositionAndTheHookEndsWithTheShow) 
         changes.push_back({now == MusicTimerTick, SongPos, SavedSongPos});
         last = now;
     });
-    ASSERT_EQ(ExitCodeOf(DemoMain), 0);
+    ASSERT_EQ(machine.run(LoadProgram, DemoMain), 0);
     machine.setPortTrace(nullptr);
     machine.setObserver(nullptr);
 

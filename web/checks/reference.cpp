@@ -38,12 +38,7 @@ int main(int argc, char** argv) {
     machine.setObserver(&session);
     machine.console().write("C:\\>frostnight");
     machine.console().endLine();
-    int exitCode = 0;
-    try {
-        DemoMain();
-    } catch (const pc::ProgramEnded& end) {
-        exitCode = end.exitCode;
-    }
+    int exitCode = machine.run(LoadProgram, DemoMain);
     machine.showFinalFrame();
     session.finish(machine);
     std::fprintf(stderr, "samples %s\nwrites %s\n", samples.text().c_str(), writes.text().c_str());
