@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/pc.h"
-
 extern uint8_t DetailLevel;
-extern pc::InterruptHandler OldTimerVector;
 extern uint16_t SavedSongPos;
 
 void SelectDetailLevel();

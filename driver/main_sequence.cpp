@@ -5,7 +5,6 @@
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
-pc::InterruptHandler OldTimerVector;
 uint16_t SavedSongPos;
 
 namespace {

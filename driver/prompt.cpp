@@ -1,5 +1,6 @@
 // The detail-level prompt and the squeeze and unfold of the text screen.
 #include "driver/driver.h"
+#include "pc/pc.h"
 #include "vga/video.h"
 
 uint8_t DetailLevel;

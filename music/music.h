@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "music/song_rules.h"
+#include "pc/pc.h"
 
 // Chip access and instruments.
 extern const uint8_t OperatorOffset[10]; // indexed by channel number 1 to 9
@@ -29,6 +30,9 @@ extern volatile uint16_t FinaleFlag;
 extern const uint16_t FNumTable[12];
 void PlayNote(uint8_t channel, uint8_t b);
 void MusicTimerTick();
+// The timer vector that MusicTimerTick took over while song A plays from
+// the tick, put back wherever the music leaves the tick.
+extern pc::InterruptHandler OldTimerVector;
 void MusicPolledTick();
 void WaitRetraceTicking(bool tickDue);
 

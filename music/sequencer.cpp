@@ -7,6 +7,7 @@
 volatile uint16_t SongPos;
 volatile uint16_t SongEnded;
 volatile uint16_t FinaleFlag;
+pc::InterruptHandler OldTimerVector;
 
 const uint16_t FNumTable[12] = {344, 365, 387, 410, 434, 460, 487, 516, 547, 580, 614, 651};
 

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "assets.h"
-#include "driver/driver.h"
 #include "music/music.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
