@@ -1,6 +1,6 @@
 // FM music: chip access and instruments, the songs' scores and their
-// loader, the sequencer with its timer-driven and polled entry points, and
-// the music volume.
+// loader, the sequencer with its timer-driven and polled entry points, the
+// music volume, and the fades that take the music along with the picture.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +38,10 @@ void WaitRetraceTicking(bool tickDue);
 
 // The music volume, 0 (silent) to 100 (the voices' own levels).
 void SetMusicVolume(uint8_t volume);
+
+// Picture and music fading out together over 101 frames.
+void FadeOutWithPolledMusic();
+void FadeOutWithMusic();
+// The music alone fading in from silence, volume 0 to 100 over 101 frames,
+// while the timer tick plays the song.
+void FadeInMusic();

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "assets.h"
+#include "music/music.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 

@@ -1,7 +1,6 @@
 // The VGA graphics core: the screen and scratch buffers, palette access,
 // the retrace wait and the Esc poll; the picture blobs, their decoder and
-// the target palette; the palette fades and the fades that take the music
-// along.
+// the target palette; the palette fades.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +45,3 @@ void LoadTargetPalette();
 // Palette fades over a range of entries, steps + 1 frames each.
 void FadeIn(uint8_t steps, uint8_t first, uint8_t last);
 void FadeOut(int16_t steps, uint8_t first, uint8_t last);
-
-// Picture and music fading out together over 101 frames.
-void FadeOutWithPolledMusic();
-void FadeOutWithMusic();
-// The music alone fading in from silence, volume 0 to 100 over 101 frames,
-// while the timer tick plays the song.
-void FadeInMusic();
