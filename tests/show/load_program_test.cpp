@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "driver/scene_list.h"
 #include "host/keyscript.h"
 #include "test_machine.h"
 #include "vga/video.h"
@@ -24,7 +25,11 @@ struct ShowTrace {
     bool operator==(const ShowTrace&) const = default;
 };
 
-ShowTrace RunShow(bool load) {
+// A program left in memory by the show before, its globals as that show
+// left them.
+void StayLoaded() {}
+
+ShowTrace RunShow(void (*load)()) {
     pc::Machine machine;
     machine.setRandomSeed(1);
     ScriptedLines answer({"5"});
@@ -42,19 +47,17 @@ ShowTrace RunShow(bool load) {
                 std::string(reinterpret_cast<const char*>(Screen), ScreenBytes)));
     };
     machine.setObserver(&recorder);
-    EXPECT_EQ(machine.run(
-                  load ? LoadProgram : [] {}, DemoMain),
-              0);
+    EXPECT_EQ(machine.run(load, DemoMain), 0);
     trace.markers = recorder.markers;
     return trace;
 }
 
 TEST(LoadProgram, MakesASecondShowInTheSameProcessTheSameAsTheFirst) {
-    ShowTrace first = RunShow(true);
-    ASSERT_EQ(first.markers.size(), 11u);
-    ShowTrace unloaded = RunShow(false);
+    ShowTrace first = RunShow(LoadProgram);
+    ASSERT_EQ(first.markers.size(), size_t(SceneCount));
+    ShowTrace unloaded = RunShow(StayLoaded);
     EXPECT_NE(unloaded, first) << "the first show left nothing behind to put back";
-    EXPECT_EQ(RunShow(true), first);
+    EXPECT_EQ(RunShow(LoadProgram), first);
 }
 
 } // namespace
