@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "error.h"
 #include "given_answer.h"
 #include "headless.h"
+#include "local_time.h"
 #include "signals.h"
 #include "window.h"
 
@@ -188,17 +188,6 @@ void Session::abandon(pc::Machine& machine) {
     frameLog_.reset();
     pngFrames_.reset();
 }
-
-namespace {
-
-uint32_t LocalTimeOfDay() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100);
-}
-
-} // namespace
 
 int Run(const Options& options) {
     pc::Machine machine;

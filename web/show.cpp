@@ -1,23 +1,16 @@
 #include "show.h"
 
 #include <charconv>
-#include <ctime>
 
 #include "driver/driver.h"
 #include "host/frame_log.h"
+#include "host/local_time.h"
 #include "page_bridge.h"
 #include "pc/display.h"
 
 namespace web {
 
 namespace {
-
-uint32_t LocalTimeOfDay() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return uint32_t((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100);
-}
 
 template <typename Number> std::optional<Number> ParseWhole(std::string_view text) {
     Number value{};
@@ -76,7 +69,7 @@ std::optional<std::string> SetParameter(Settings& settings, std::string_view nam
 }
 
 Show::Show(const Settings& settings) {
-    machine_.setStartTimeOfDay(LocalTimeOfDay());
+    machine_.setStartTimeOfDay(host::LocalTimeOfDay());
     machine_.setRandomSeed(settings.seed);
     if (!settings.keys.empty())
         keys_.emplace(host::ParseKeyScript(settings.keys));
