@@ -1,9 +1,10 @@
 // Paired whole-process timing for the benchmarks: each side runs in a child
-// process of its own (the program runs once per process, as from DOS, and
-// its globals start from the load image), timed from fork to exit by the
-// parent; the two sides take turns, A B A B, and the figure is the median of
-// the pair ratios A/B with its range, so that a drift of the machine's
-// speed weighs on both sides alike and the spread shows how far to trust it.
+// process of its own, timed from fork to exit by the parent, so that every
+// run starts from the same process state and its teardown counts too (the
+// show's globals come from LoadProgram in each run); the two sides take
+// turns, A B A B, and the figure is the median of the pair ratios A/B with
+// its range, so that a drift of the machine's speed weighs on both sides
+// alike and the spread shows how far to trust it.
 #pragma once
 
 #include <sys/wait.h>

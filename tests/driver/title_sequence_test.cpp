@@ -235,6 +235,7 @@ TEST(TitleSequenceRun, MarkersFollowAtTheScenesDistances) {
     MarkerRecorder recorder;
     machine.setObserver(&recorder);
     machine.setPortTrace([&](const pc::PortAccess& a) { recorder.onPort(a); });
+    LoadProgram();
     try {
         DemoMain();
     } catch (const StopAtScroller&) {
