@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
+#include "paired.h"
 #include "pc/clock.h"
 #include "pc/opl2.h"
 
@@ -44,6 +47,38 @@ inline double RenderAlone(const std::vector<RegisterWrite>& writes, pc::Time end
     }
     renderTo(end);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The register stream of `run` (which records it and gives the run's end)
+// made in a child process, so that the parent's own state stays as loaded.
+inline void RecordInChild(const std::function<pc::Time(std::vector<RegisterWrite>*)>& run,
+                          std::vector<RegisterWrite>& stream, pc::Time& end) {
+    TimeInChild(
+        [&](int fd) {
+            std::vector<RegisterWrite> writes;
+            pc::Time at = run(&writes);
+            size_t count = writes.size();
+            if (!SendAll(fd, &at, sizeof at) || !SendAll(fd, &count, sizeof count) ||
+                !SendAll(fd, writes.data(), count * sizeof writes[0]))
+                _exit(1);
+        },
+        [&](FILE* in) {
+            size_t count = 0;
+            if (std::fread(&end, sizeof end, 1, in) != 1 ||
+                std::fread(&count, sizeof count, 1, in) != 1)
+                return false;
+            stream.resize(count);
+            return std::fread(stream.data(), sizeof stream[0], count, in) == count;
+        });
+}
+
+// The stream rendered alone through the FM core in a child, timed whole.
+inline double CoreAloneInChild(const std::vector<RegisterWrite>& writes, pc::Time end) {
+    return TimeInChild([&](int fd) {
+        int64_t checksum = 0;
+        RenderAlone(writes, end, checksum);
+        SendAll(fd, &checksum, sizeof checksum);
+    });
 }
 
 } // namespace bench

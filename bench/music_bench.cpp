@@ -52,32 +52,10 @@ int main() {
     constexpr int Rounds = 5;
     std::vector<Write> writes;
     pc::Time end = 0;
-    bench::TimeInChild(
-        [](int fd) {
-            std::vector<Write> stream;
-            pc::Time at = RunWhole(&stream);
-            size_t count = stream.size();
-            if (!bench::SendAll(fd, &at, sizeof at) || !bench::SendAll(fd, &count, sizeof count) ||
-                !bench::SendAll(fd, stream.data(), count * sizeof stream[0]))
-                _exit(1);
-        },
-        [&](FILE* in) {
-            size_t count = 0;
-            if (std::fread(&end, sizeof end, 1, in) != 1 ||
-                std::fread(&count, sizeof count, 1, in) != 1)
-                return false;
-            writes.resize(count);
-            return std::fread(writes.data(), sizeof writes[0], count, in) == count;
-        });
+    bench::RecordInChild(RunWhole, writes, end);
     bench::Pairs pairs = bench::RunPairs(
         Rounds, [] { return bench::TimeInChild([](int) { RunWhole(nullptr); }); },
-        [&] {
-            return bench::TimeInChild([&](int fd) {
-                int64_t checksum = 0;
-                bench::RenderAlone(writes, end, checksum);
-                bench::SendAll(fd, &checksum, sizeof checksum);
-            });
-        });
+        [&] { return bench::CoreAloneInChild(writes, end); });
     bench::Spread whole = bench::SpreadOf(pairs.a), alone = bench::SpreadOf(pairs.b),
                   ratio = bench::SpreadOf(pairs.ratios);
     std::printf("music: 5 virtual minutes of song A (%zu register writes), %d pairs of whole "

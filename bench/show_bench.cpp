@@ -54,49 +54,20 @@ double ShowInChild(bool withSound) {
     return bench::TimeInChild([&](int) { RunShow(withSound, nullptr); });
 }
 
-// The register stream of a show with sound, and its end, from a child.
-void RecordShow(std::vector<bench::RegisterWrite>& stream, pc::Time& end) {
-    bench::TimeInChild(
-        [](int fd) {
-            std::vector<bench::RegisterWrite> writes;
-            pc::Time at = RunShow(true, &writes);
-            size_t count = writes.size();
-            if (!bench::SendAll(fd, &at, sizeof at) || !bench::SendAll(fd, &count, sizeof count) ||
-                !bench::SendAll(fd, writes.data(), count * sizeof writes[0]))
-                _exit(1);
-        },
-        [&](FILE* in) {
-            size_t count = 0;
-            if (std::fread(&end, sizeof end, 1, in) != 1 ||
-                std::fread(&count, sizeof count, 1, in) != 1)
-                return false;
-            stream.resize(count);
-            return std::fread(stream.data(), sizeof stream[0], count, in) == count;
-        });
-}
-
-// The stream rendered alone through the FM core in a child, timed whole.
-double CoreAloneInChild(const std::vector<bench::RegisterWrite>& writes, pc::Time end) {
-    return bench::TimeInChild([&](int fd) {
-        int64_t checksum = 0;
-        bench::RenderAlone(writes, end, checksum);
-        bench::SendAll(fd, &checksum, sizeof checksum);
-    });
-}
-
 } // namespace
 
 int main() {
     constexpr int Rounds = 5;
     std::vector<bench::RegisterWrite> writes;
     pc::Time end = 0;
-    RecordShow(writes, end);
+    bench::RecordInChild([](auto* stream) { return RunShow(true, stream); }, writes, end);
     double virtualSeconds = double(pc::ToMicroseconds(end)) / 1e6;
     std::vector<double> silentRuns;
     for (int i = 0; i < Rounds; ++i) silentRuns.push_back(ShowInChild(false));
     bench::Spread silent = bench::SpreadOf(silentRuns);
     bench::Pairs sound = bench::RunPairs(
-        Rounds, [] { return ShowInChild(true); }, [&] { return CoreAloneInChild(writes, end); });
+        Rounds, [] { return ShowInChild(true); },
+        [&] { return bench::CoreAloneInChild(writes, end); });
     bench::Spread withSound = bench::SpreadOf(sound.a), alone = bench::SpreadOf(sound.b),
                   ratio = bench::SpreadOf(sound.ratios);
     std::printf("show: %.1f virtual seconds, %zu register writes; %d runs of each, whole "
