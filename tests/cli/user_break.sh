@@ -31,6 +31,22 @@ check_files() {
     [ "$(od -An -tx1 -j $((gd3 - 1)) -N1 "$work/$name.vgm" | tr -d ' ')" = 66 ] || fail "$name: VGM end"
 }
 
+# Ends the background program $pid with the command given and checks that
+# it ended with 130 within the budget; `what` names the case.
+expect_break() { # what command...
+    local what=$1 start code elapsed
+    shift
+    start=$(now_ms)
+    "$@" || fail "$what: could not send the break"
+    wait $pid
+    code=$?
+    elapsed=$(($(now_ms) - start))
+    pid=
+    [ $code -eq 130 ] || fail "$what: exit code $code"
+    echo "$what ended the program in $elapsed ms"
+    [ "$elapsed" -le "$budget" ] || fail "$what took $elapsed ms"
+}
+
 wait_for() { # file text
     for _ in $(seq 300); do
         grep -q -- "$2" "$1" 2> /dev/null && return 0
@@ -66,16 +82,8 @@ pid=$!
 exec 3> "$work/input"
 wait_for "$work/term.out" "Select detail level" || fail "no prompt"
 sleep 0.2
-start=$(now_ms)
-kill -TERM $pid
-wait $pid
-code=$?
-elapsed=$(($(now_ms) - start))
-pid=
+expect_break "SIGTERM at the prompt" kill -TERM $pid
 exec 3>&-
-[ $code -eq 130 ] || fail "SIGTERM at the prompt: exit code $code"
-echo "SIGTERM at the prompt ended the program in $elapsed ms"
-[ "$elapsed" -le "$budget" ] || fail "SIGTERM took $elapsed ms"
 check_files term
 
 # SIGINT in a headless run that writes every frame as PNG, with frames
@@ -87,15 +95,7 @@ printf '5\n' | "$program" --headless --seed 1 --png "$work/png" --png-frames all
 pid=$!
 for _ in $(seq 500); do [ -e "$work/png/frame-000500.png" ] && break; sleep 0.01; done
 [ -e "$work/png/frame-000500.png" ] || fail "PNG frames: frame 500 never came"
-start=$(now_ms)
-kill -INT $pid
-wait $pid
-code=$?
-elapsed=$(($(now_ms) - start))
-pid=
-[ $code -eq 130 ] || fail "SIGINT with PNG frames: exit code $code"
-echo "SIGINT with PNG frames in flight ended the program in $elapsed ms"
-[ "$elapsed" -le "$budget" ] || fail "SIGINT with PNG frames took $elapsed ms"
+expect_break "SIGINT with PNG frames in flight" kill -INT $pid
 check_files png
 frames=$(wc -l < "$work/png.log")
 [ "$(ls "$work/png" | wc -l)" -eq "$frames" ] || fail "PNG frames: $(ls "$work/png" | wc -l) files for $frames frames"
@@ -115,15 +115,8 @@ for how in term close; do
     pid=$!
     wait_for "$work/$how.log" " snowfall " || fail "$how: the snowfall never began"
     sleep 0.5
-    start=$(now_ms)
-    if [ $how = term ]; then kill -TERM $pid; else "$close_window" Frostnight || fail "could not close"; fi
-    wait $pid
-    code=$?
-    elapsed=$(($(now_ms) - start))
-    pid=
-    [ $code -eq 130 ] || fail "window $how in the snowfall: exit code $code"
-    echo "window $how in the snowfall ended the program in $elapsed ms"
-    [ "$elapsed" -le "$budget" ] || fail "window $how took $elapsed ms"
+    if [ $how = term ]; then end=(kill -TERM $pid); else end=("$close_window" Frostnight); fi
+    expect_break "window $how in the snowfall" "${end[@]}"
     check_files $how
 done
 echo "user break: all checks passed"
