@@ -149,6 +149,21 @@ TEST(ScrollTextTest, IsTwoHundredTwentyFiveShowableCharacters) {
             << "'" << c << "'";
 }
 
+// The scroller runs for as many frames as its message has font columns (a
+// glyph's width and a gap, 19 for a space), so a new wording keeps the sum
+// of 4021 columns: the show's length and the music under it stay the same.
+TEST(ScrollTextTest, TakesTheScrollersFourThousandTwentyOneColumns) {
+    const std::string text = FirstLine(Middle + "scroll-text.txt");
+    const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x8f\x8e\x99!:,.1234567890'";
+    ASSERT_EQ(glyphs.size(), size_t(Glyphs));
+    int columns = 0;
+    for (char c : text) {
+        size_t g = glyphs.find(c);
+        columns += g == std::string::npos ? 19 : ExpectedWidths[g] + 1;
+    }
+    EXPECT_EQ(columns, 4021);
+}
+
 // ---- the sprite picture and the palette pair ----------------------------
 
 constexpr int CellSize = 24;

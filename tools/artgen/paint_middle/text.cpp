@@ -9,11 +9,16 @@ namespace middle {
 
 namespace {
 
-// 217 characters of greeting and eight spaces of pause before it repeats.
+// The scroll text as a demo's is written: the wish, a wink at how the show
+// is made, and greetings to the people watching and to everyone who still
+// writes for this hardware; then eight spaces of pause before it repeats.
+// Its 225 characters take 4021 columns of the font, as many as the scroller
+// has always run for, so the show keeps its length (and the music under it
+// its timing).
 const std::string ScrollMessage =
-    "HELLO AND A MERRY CHRISTMAS TO ALL OF YOU WATCHING! FROSTNIGHT IS A LITTLE CHRISTMAS DEMO "
-    "MADE THE 1990S WAY, WITH VGA MODE 13H, PALETTE TRICKS AND FM MUSIC. ITS ART, FONT AND "
-    "SONGS ARE ITS OWN. HAVE A HAPPY NEW YEAR!        ";
+    "HO HO HO! MERRY CHRISTMAS AND A HAPPY NEW YEAR FROM FROSTNIGHT! NO POLYGONS WERE HARMED "
+    "IN THIS DEMO, ONLY PALETTES. GREETINGS TO EVERYONE WATCHING, AND TO ALL WHO STILL CODE, "
+    "PIXEL AND COMPOSE FOR VGA AND FM CHIPS...        ";
 
 constexpr size_t MessageLength = 225;
 
