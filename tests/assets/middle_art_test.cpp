@@ -424,6 +424,41 @@ TEST_F(BallsPictureTest, NoCheckerSquareIsUnderTwoPixels) {
     EXPECT_GT(lines, 400);
 }
 
+// On the 4:3 screen a pixel is 6/5 as tall as it is wide, so a ball that
+// looks round is 5/6 as many rows high as it is pixels wide. Each ball is
+// found as one patch of surface pixels (they do not touch each other; a
+// glint lies inside its ball) and measured by its bounding box.
+TEST_F(BallsPictureTest, BallsAreFiveSixthsAsTallAsWideSoTheyLookRound) {
+    std::vector<bool> seen(picture.pixels.size(), false);
+    int balls = 0;
+    for (int start = 0; start < 64000; ++start) {
+        if (seen[size_t(start)] || !OnBall(picture.pixels[size_t(start)])) continue;
+        int left = 320, right = -1, top = 200, bottom = -1;
+        std::vector<int> stack = {start};
+        seen[size_t(start)] = true;
+        while (!stack.empty()) {
+            const int p = stack.back(), x = p % 320, y = p / 320;
+            stack.pop_back();
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy, n = ny * 320 + nx;
+                if (nx < 0 || nx >= 320 || ny < 0 || ny >= 200 || seen[size_t(n)] ||
+                    !OnBall(picture.pixels[size_t(n)]))
+                    continue;
+                seen[size_t(n)] = true;
+                stack.push_back(n);
+            }
+        }
+        const int width = right - left + 1, height = bottom - top + 1;
+        if (width < 12) continue; // too few pixels to say
+        ++balls;
+        EXPECT_NEAR(height, width * 5.0 / 6.0, 1.0)
+            << "the ball at " << left << "," << top << " is " << width << " x " << height;
+    }
+    EXPECT_GE(balls, 4);
+}
+
 // The scene overwrites entries 16 to 239 every frame, so sky, stars and
 // lettering keep to the others; all of those must be in use.
 TEST_F(BallsPictureTest, SkyStarsAndLetteringUseTheUntouchedEntries) {

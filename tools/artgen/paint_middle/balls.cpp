@@ -22,18 +22,27 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int Positions = 112; // i = 0 to 111 around a ball
 constexpr int Bands = 14;      // latitude bands from pole to pole
 
+// A ball r pixels in radius across is 5r/6 rows in radius down: a screen
+// pixel is 6/5 as tall as it is wide on the 4:3 screen, so it is round as
+// shown. Positions on its surface are worked out on the round ball, with
+// the rows stretched back by 6/5.
+constexpr double RowStretch = 6.0 / 5.0;
+
 struct Ball {
     double cx, cy, r;
+    double ry() const { return r / RowStretch; }
 };
 
 // Largest first; none touches another, so each row of a ball is one
 // unbroken stretch of ball pixels.
-const std::vector<Ball> Balls = {{90, 128, 64}, {232, 140, 44}, {282, 70, 24}, {172, 70, 17},
-                                 {28, 52, 12},  {304, 183, 11}, {160, 170, 9}};
+const std::vector<Ball> Balls = {{92, 122, 64}, {236, 108, 44}, {188, 170, 26}, {290, 168, 20},
+                                 {170, 66, 17}, {292, 58, 14},  {26, 52, 11},   {140, 188, 8}};
 
 // Entries the scene does not touch: 0 black, 1 to 5 stars, 6 to 15 the
 // lettering, 240 to 255 the sky from top to bottom.
 constexpr uint8_t StarDim = 1, LetteringOutline = 6, LetteringFirst = 7, SkyFirst = 240;
+// The glints share the two brightest star entries.
+constexpr uint8_t GlintRing = StarDim + 3, GlintCore = StarDim + 4;
 constexpr int SkySteps = 16, LetteringSteps = 9;
 
 art::Palette StillPalette() {
@@ -103,27 +112,46 @@ int BandIndex(double dy, double r, int bands) {
     return std::clamp(int((lat + Pi / 2) / Pi * bands), 0, bands - 1);
 }
 
+struct Offset {
+    double x, y;
+};
+
+// Where the centre of pixel (x, y) lies on the round ball: across from its
+// centre, and down from it with the row stretched back to a round ball's.
+Offset OnBall(const Ball& b, int x, int y) {
+    return {x + 0.5 - b.cx, (y + 0.5 - b.cy) * RowStretch};
+}
+
 bool Inside(const Ball& b, int x, int y) {
-    double dx = x + 0.5 - b.cx, dy = y + 0.5 - b.cy;
-    return dx * dx + dy * dy <= b.r * b.r;
+    const Offset p = OnBall(b, x, y);
+    return p.x * p.x + p.y * p.y <= b.r * b.r;
+}
+
+int TopRow(const Ball& b) {
+    return int(b.cy - b.ry());
+}
+
+int BottomRow(const Ball& b) {
+    return int(b.cy + b.ry());
 }
 
 // Every band of the ball covers at least 2 of its rows, except where the
 // rim cuts the first and the last.
 bool BandsAreTall(const Ball& b, int bands) {
     std::vector<int> rows(size_t(bands), 0);
-    for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y)
-        if (Inside(b, int(b.cx), y)) ++rows[size_t(BandIndex(y + 0.5 - b.cy, b.r, bands))];
+    for (int y = TopRow(b); y <= BottomRow(b); ++y)
+        if (Inside(b, int(b.cx), y)) ++rows[size_t(BandIndex(OnBall(b, 0, y).y, b.r, bands))];
     return std::all_of(rows.begin() + 1, rows.end() - 1, [](int n) { return n >= 2; });
 }
 
 // Neighbouring pixels of every row lie at most 4 positions apart.
 bool PositionsAreDense(const Ball& b, const SurfaceLayout& layout) {
-    for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y) {
+    for (int y = TopRow(b); y <= BottomRow(b); ++y) {
         int last = -1;
         for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x) {
             if (!Inside(b, x, y)) continue;
-            int i = PositionIndex(x + 0.5 - b.cx, y + 0.5 - b.cy, b.r, layout);
+            const Offset p = OnBall(b, x, y);
+            int i = PositionIndex(p.x, p.y, b.r, layout);
             if (last >= 0 && i - last > 4) return false;
             last = i;
         }
@@ -174,29 +202,40 @@ void PaintSky(art::IndexedImage& picture) {
 void PaintBallSurfaces(art::IndexedImage& picture) {
     for (const Ball& b : Balls) {
         const SurfaceLayout layout = LayoutFor(b);
-        for (int y = int(b.cy - b.r); y <= int(b.cy + b.r); ++y)
+        for (int y = TopRow(b); y <= BottomRow(b); ++y)
             for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x)
-                if (Inside(b, x, y) && x >= 0 && x < 320 && y >= 0 && y < 200)
-                    picture.at(x, y) = SurfaceIndex(x + 0.5 - b.cx, y + 0.5 - b.cy, b.r, layout);
+                if (Inside(b, x, y) && x >= 0 && x < 320 && y >= 0 && y < 200) {
+                    const Offset p = OnBall(b, x, y);
+                    picture.at(x, y) = SurfaceIndex(p.x, p.y, b.r, layout);
+                }
     }
 }
 
-// A gloss that stays put while the big balls spin: a soft spot of the star
-// greys to the upper left, where the light comes from, white at its core.
-void PaintHighlights(art::IndexedImage& picture) {
-    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+// A glint that stays put while the balls spin, where the light from the
+// upper left is mirrored: an oval of pale grey lying along the rim, with a
+// white core set towards the light, so that a crescent of grey remains on
+// its lower right. Two flat tones with hard edges, like a window caught in
+// glass; on the smallest balls just a white pixel or two and a grey one.
+void PaintGlints(art::IndexedImage& picture) {
+    constexpr double Diagonal = 0.70710678;
     for (const Ball& b : Balls) {
-        if (b.r < 40) continue;
-        const double hx = b.cx - 0.42 * b.r, hy = b.cy - 0.48 * b.r, size = 0.085 * b.r;
-        for (int y = int(hy - 2 * size); y <= int(hy + 2 * size); ++y)
-            for (int x = int(hx - 2 * size); x <= int(hx + 2 * size); ++x) {
-                // An ellipse leaning with the rim: white core, grey halo,
-                // a touch of dither only where the halo meets the ball.
-                double dx = (x + 0.5 - hx) / (1.35 * size), dy = (y + 0.5 - hy) / size;
-                double d =
-                    std::sqrt(dx * dx + dy * dy) + ((bayer[y & 3][x & 3] + 0.5) / 16 - 0.5) * 0.3;
-                if (d > 1.5 || !Inside(b, x, y)) continue;
-                picture.at(x, y) = uint8_t(StarDim + (d < 0.65 ? 4 : d < 1.1 ? 3 : 2));
+        const Offset spot{-0.36 * b.r, -0.40 * b.r}; // on the round ball
+        const double ring = std::max(1.2, 0.11 * b.r), core = std::max(0.7, 0.06 * b.r);
+        const double shift = 0.45 * (ring - core); // of the core towards the light
+        // Within the oval: along the rim (lower left to upper right) it is
+        // half as long again as across it.
+        auto within = [&](Offset p, double radius, double towardsLight) {
+            double along = (p.x - p.y) * Diagonal, across = -(p.x + p.y) * Diagonal - towardsLight;
+            return std::hypot(along / 1.5, across) <= radius;
+        };
+        for (int y = TopRow(b); y <= BottomRow(b); ++y)
+            for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x) {
+                if (!Inside(b, x, y)) continue;
+                const Offset p = OnBall(b, x, y), q{p.x - spot.x, p.y - spot.y};
+                if (within(q, core, shift))
+                    picture.at(x, y) = GlintCore;
+                else if (within(q, ring, 0))
+                    picture.at(x, y) = GlintRing;
             }
     }
 }
@@ -250,7 +289,7 @@ void PaintBalls(const std::string& assets, const std::string& previews) {
     PaintSky(picture);
     PaintLettering(picture);
     PaintBallSurfaces(picture);
-    PaintHighlights(picture);
+    PaintGlints(picture);
     PaintStars(picture);
     art::SaveAndReport(assets + "/balls.png", picture);
     if (previews.empty()) return;
