@@ -1,6 +1,6 @@
-// Painting helpers of the closing scenes' art: colour ramps, soft shapes
-// given by signed distance functions and a small layered painter that
-// shades them like rounded objects under one light, in palette ramps.
+// Painting helpers of the closing scenes' art: soft shapes given by signed
+// distance functions and a small layered painter that shades them like
+// rounded objects under one light, in palette ramps.
 #pragma once
 
 #include <cmath>
@@ -43,18 +43,16 @@ Sdf Union(Sdf a, Sdf b);
 Sdf Subtract(Sdf from, Sdf cut);
 Sdf Intersect(Sdf a, Sdf b);
 
-// Fills `count` palette entries from `first` with a ramp through the given
-// key colours (6-bit levels), evenly spaced, darkest first.
-void SetRamp(art::Palette& palette, int first, int count, const std::vector<art::Rgb6>& keys);
+// The kit's ordered-dither threshold in the painter's float arithmetic
+// (exact: every threshold is a multiple of 1/32).
+inline float Bayer(int x, int y) {
+    return float(art::Bayer4(x, y));
+}
 
-// The 4 x 4 ordered-dither threshold at a pixel, in 0 to 1 (exclusive).
-float Bayer(int x, int y);
-
-// One material of the painter: a ramp of palette entries.
-struct Ramp {
-    int first = 0;
-    int count = 1;
-};
+// One material of the painter: a ramp of palette entries, filled in with
+// the kit's Spread.
+using art::Ramp;
+using art::Spread;
 
 // A shaded object: shape, ramp, how rounded it looks (the depth in pixels
 // over which its surface turns from the edge to face the viewer) and an
@@ -78,9 +76,6 @@ void PaintLayers(art::IndexedImage& image, const std::vector<Layer>& layers, Vec
 
 // The light of the closing scenes: from the upper left, in front.
 float Lighting(float nx, float ny, float nz);
-
-// An upscaled copy of an image for looking at it (not part of the art).
-void SavePreview(const std::string& path, const art::IndexedImage& image, int sx, int sy);
 
 // The pieces of the closing art; each writes its files below `assets`.
 void PaintEqualizer(const std::string& assets, const std::string& previews);

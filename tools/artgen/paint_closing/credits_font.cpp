@@ -74,7 +74,7 @@ void PaintCreditsFont(const std::string& assets, const std::string& previews) {
     if (!previews.empty()) {
         art::IndexedImage view = strip;
         for (uint8_t& p : view.pixels) p = p ? 12 : 0;
-        SavePreview(previews + "/credits-font.png", view, 4, 4);
+        art::SavePreview(previews + "/credits-font.png", view, 4, 4);
     }
 }
 

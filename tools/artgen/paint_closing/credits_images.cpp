@@ -227,13 +227,6 @@ art::IndexedImage FigureCanvas(float wave) {
     return canvas;
 }
 
-art::IndexedImage Crop(const art::IndexedImage& from, int x0, int y0, int w, int h) {
-    art::IndexedImage out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.at(x, y) = from.at(x0 + x, y0 + y);
-    return out;
-}
-
 art::IndexedImage Strip(const std::vector<art::IndexedImage>& cells) {
     art::IndexedImage strip(cells[0].width * int(cells.size()), cells[0].height);
     for (size_t c = 0; c < cells.size(); ++c)
@@ -304,63 +297,59 @@ void PreviewScene(const std::string& assets, const std::string& previews, int pa
     for (int y = 0; y < ArmH; ++y)
         for (int x = 0; x < ArmW; ++x) screen.at(151 + x, 101 + y) = arm.at(x + 3 * ArmW, y);
     MarkPage(screen, assets, page);
-    SavePreview(previews + "/credits-scene-" + std::to_string(page) + ".png", screen, 3, 3);
+    art::SavePreview(previews + "/credits-scene-" + std::to_string(page) + ".png", screen, 3, 3);
 }
 
 } // namespace
 
 art::Palette CreditsPalette() {
     art::Palette p{};
-    SetRamp(p, Flame.first, Flame.count,
-            {{16, 7, 0},
-             {34, 17, 0},
-             {50, 32, 4},
-             {60, 45, 10},
-             {63, 54, 20},
-             {63, 61, 40},
-             {63, 63, 60}});
-    SetRamp(p, FlameBlue.first, FlameBlue.count,
-            {{2, 4, 18}, {8, 14, 40}, {22, 30, 58}, {40, 44, 60}});
-    SetRamp(p, Wax.first, Wax.count,
-            {{8, 6, 9},
-             {20, 16, 18},
-             {38, 28, 22},
-             {52, 40, 30},
-             {60, 52, 40},
-             {63, 60, 50},
-             {63, 63, 58}});
+    Spread(p, Flame,
+           {{16, 7, 0},
+            {34, 17, 0},
+            {50, 32, 4},
+            {60, 45, 10},
+            {63, 54, 20},
+            {63, 61, 40},
+            {63, 63, 60}});
+    Spread(p, FlameBlue, {{2, 4, 18}, {8, 14, 40}, {22, 30, 58}, {40, 44, 60}});
+    Spread(p, Wax,
+           {{8, 6, 9},
+            {20, 16, 18},
+            {38, 28, 22},
+            {52, 40, 30},
+            {60, 52, 40},
+            {63, 60, 50},
+            {63, 63, 58}});
     // The old green robe of the winter gift-bringer: the credits glow
     // toward bright red, and letters crossing the hat, the raised arm and
     // the shoulders must stand out from them. Shadows blue-green,
     // highlights yellow-green.
-    SetRamp(p, Coat.first, Coat.count,
-            {{2, 4, 8},
-             {3, 9, 11},
-             {4, 15, 13},
-             {6, 22, 14},
-             {10, 30, 15},
-             {18, 39, 17},
-             {32, 49, 22}});
-    SetRamp(p, Fur.first, Fur.count,
-            {{8, 10, 20}, {20, 24, 36}, {34, 38, 48}, {46, 50, 56}, {56, 58, 60}, {63, 63, 58}});
-    SetRamp(p, Skin.first, Skin.count,
-            {{16, 9, 5}, {32, 18, 12}, {48, 30, 22}, {59, 42, 32}, {63, 52, 43}});
-    SetRamp(p, Sack.first, Sack.count,
-            {{6, 3, 4},
-             {14, 9, 6},
-             {24, 14, 8},
-             {34, 22, 11},
-             {44, 32, 16},
-             {53, 43, 25},
-             {60, 53, 36}});
-    SetRamp(p, Leather.first, Leather.count,
-            {{2, 2, 5}, {6, 5, 10}, {11, 10, 16}, {18, 17, 25}, {30, 29, 38}});
-    SetRamp(p, Gold.first, Gold.count,
-            {{14, 8, 2}, {30, 18, 4}, {46, 33, 8}, {58, 48, 16}, {63, 60, 36}});
+    Spread(p, Coat,
+           {{2, 4, 8},
+            {3, 9, 11},
+            {4, 15, 13},
+            {6, 22, 14},
+            {10, 30, 15},
+            {18, 39, 17},
+            {32, 49, 22}});
+    Spread(p, Fur,
+           {{8, 10, 20}, {20, 24, 36}, {34, 38, 48}, {46, 50, 56}, {56, 58, 60}, {63, 63, 58}});
+    Spread(p, Skin, {{16, 9, 5}, {32, 18, 12}, {48, 30, 22}, {59, 42, 32}, {63, 52, 43}});
+    Spread(p, Sack,
+           {{6, 3, 4},
+            {14, 9, 6},
+            {24, 14, 8},
+            {34, 22, 11},
+            {44, 32, 16},
+            {53, 43, 25},
+            {60, 53, 36}});
+    Spread(p, Leather, {{2, 2, 5}, {6, 5, 10}, {11, 10, 16}, {18, 17, 25}, {30, 29, 38}});
+    Spread(p, Gold, {{14, 8, 2}, {30, 18, 4}, {46, 33, 8}, {58, 48, 16}, {63, 60, 36}});
     // The present in the sack: an icy blue wrapping under a gold ribbon.
-    SetRamp(p, Wrap.first, Wrap.count,
-            {{2, 3, 12}, {5, 9, 24}, {10, 18, 36}, {18, 30, 48}, {32, 44, 58}, {48, 56, 63}});
-    SetRamp(p, Halo.first, Halo.count, {{5, 2, 1}, {9, 4, 1}, {14, 6, 2}, {19, 9, 2}});
+    Spread(p, Wrap,
+           {{2, 3, 12}, {5, 9, 24}, {10, 18, 36}, {18, 30, 48}, {32, 44, 58}, {48, 56, 63}});
+    Spread(p, Halo, {{5, 2, 1}, {9, 4, 1}, {14, 6, 2}, {19, 9, 2}});
     return p;
 }
 
@@ -395,10 +384,10 @@ void PaintCreditsImages(const std::string& assets, const std::string& previews) 
                 if (!inArm && c.at(x, y) != canvases[0].at(x, y))
                     throw std::runtime_error("the waving arm leaves its rectangle");
             }
-    for (const art::IndexedImage& c : canvases) arms.push_back(Crop(c, 0, ArmTop, ArmW, ArmH));
+    for (const art::IndexedImage& c : canvases) arms.push_back(art::Crop(c, 0, ArmTop, ArmW, ArmH));
     art::IndexedImage arm = Strip(arms);
     arm.palette = palette;
-    art::IndexedImage figure = Crop(canvases[0], -ArmLeft, 0, FigureW, FigureH);
+    art::IndexedImage figure = art::Crop(canvases[0], -ArmLeft, 0, FigureW, FigureH);
     figure.palette = palette;
 
     art::IndexedImage swatch(16, 8);
@@ -411,10 +400,10 @@ void PaintCreditsImages(const std::string& assets, const std::string& previews) 
     art::SaveAndReport(assets + "/closing/arm.png", arm);
     art::SaveAndReport(assets + "/closing/figure.png", figure);
     if (previews.empty()) return;
-    SavePreview(previews + "/flame.png", flame, 8, 8);
-    SavePreview(previews + "/arm.png", arm, 6, 6);
-    SavePreview(previews + "/figure.png", figure, 6, 6);
-    SavePreview(previews + "/candle.png", candle, 4, 4);
+    art::SavePreview(previews + "/flame.png", flame, 8, 8);
+    art::SavePreview(previews + "/arm.png", arm, 6, 6);
+    art::SavePreview(previews + "/figure.png", figure, 6, 6);
+    art::SavePreview(previews + "/candle.png", candle, 4, 4);
     for (int page : {0, 2, 17, 21, 23})
         PreviewScene(assets, previews, page, palette, candle, flame, figure, arm);
 }

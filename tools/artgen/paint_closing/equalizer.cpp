@@ -28,29 +28,25 @@ constexpr int BarFoot = 144, SweepTop = 84;
 
 art::Palette EqualizerPalette() {
     art::Palette p{};
-    SetRamp(p, Sky.first, Sky.count, {{1, 1, 7}, {2, 3, 11}, {3, 4, 15}, {4, 6, 19}});
-    SetRamp(p, Halo.first, Halo.count,
-            {{2, 3, 12}, {3, 5, 17}, {5, 7, 21}, {7, 9, 24}}); // the moon's halo
+    Spread(p, Sky, {{1, 1, 7}, {2, 3, 11}, {3, 4, 15}, {4, 6, 19}});
+    Spread(p, Halo, {{2, 3, 12}, {3, 5, 17}, {5, 7, 21}, {7, 9, 24}}); // the moon's halo
     p[SkyBack] = {4, 6, 20};
-    SetRamp(p, Stars.first, Stars.count, {{16, 18, 30}, {40, 42, 52}, {63, 63, 63}});
-    SetRamp(p, Moon.first, Moon.count,
-            {{12, 14, 28}, {30, 32, 42}, {48, 48, 52}, {60, 60, 56}, {63, 63, 60}});
-    SetRamp(p, Snow.first, Snow.count,
-            {{6, 8, 24},
-             {14, 18, 36},
-             {26, 32, 48},
-             {40, 46, 58},
-             {52, 56, 62},
-             {62, 62, 63},
-             {63, 63, 58}});
-    SetRamp(p, Fir.first, Fir.count,
-            {{0, 3, 6}, {1, 8, 10}, {3, 15, 14}, {8, 24, 18}, {16, 32, 22}});
-    SetRamp(p, Wood.first, Wood.count,
-            {{6, 3, 6}, {16, 8, 6}, {28, 16, 8}, {40, 26, 14}, {50, 36, 22}});
-    SetRamp(p, Coal.first, Coal.count, {{2, 2, 4}, {8, 8, 12}, {20, 20, 26}});
-    SetRamp(p, Carrot.first, Carrot.count, {{30, 8, 2}, {50, 20, 4}, {62, 36, 10}, {63, 50, 24}});
-    SetRamp(p, Scarf.first, Scarf.count, {{16, 2, 6}, {34, 4, 8}, {50, 10, 10}, {62, 26, 18}});
-    SetRamp(p, Hat.first, Hat.count, {{2, 2, 6}, {6, 6, 12}, {12, 12, 20}, {22, 22, 32}});
+    Spread(p, Stars, {{16, 18, 30}, {40, 42, 52}, {63, 63, 63}});
+    Spread(p, Moon, {{12, 14, 28}, {30, 32, 42}, {48, 48, 52}, {60, 60, 56}, {63, 63, 60}});
+    Spread(p, Snow,
+           {{6, 8, 24},
+            {14, 18, 36},
+            {26, 32, 48},
+            {40, 46, 58},
+            {52, 56, 62},
+            {62, 62, 63},
+            {63, 63, 58}});
+    Spread(p, Fir, {{0, 3, 6}, {1, 8, 10}, {3, 15, 14}, {8, 24, 18}, {16, 32, 22}});
+    Spread(p, Wood, {{6, 3, 6}, {16, 8, 6}, {28, 16, 8}, {40, 26, 14}, {50, 36, 22}});
+    Spread(p, Coal, {{2, 2, 4}, {8, 8, 12}, {20, 20, 26}});
+    Spread(p, Carrot, {{30, 8, 2}, {50, 20, 4}, {62, 36, 10}, {63, 50, 24}});
+    Spread(p, Scarf, {{16, 2, 6}, {34, 4, 8}, {50, 10, 10}, {62, 26, 18}});
+    Spread(p, Hat, {{2, 2, 6}, {6, 6, 12}, {12, 12, 20}, {22, 22, 32}});
     return p;
 }
 
@@ -319,8 +315,8 @@ void PaintEqualizer(const std::string& assets, const std::string& previews) {
             for (int y = 0; y < TileH; ++y)
                 for (int x = 0; x < TileW; ++x)
                     shown.at(BarLeft + BarPitch * b + x, 127 - s + y) = tile[y][x];
-    SavePreview(previews + "/equalizer.png", image, 3, 3);
-    SavePreview(previews + "/equalizer-bars.png", shown, 3, 3);
+    art::SavePreview(previews + "/equalizer.png", image, 3, 3);
+    art::SavePreview(previews + "/equalizer-bars.png", shown, 3, 3);
 }
 
 } // namespace closing

@@ -49,24 +49,6 @@ Sdf Intersect(Sdf a, Sdf b) {
     return [=](Vec p) { return std::max(a(p), b(p)); };
 }
 
-void SetRamp(art::Palette& palette, int first, int count, const std::vector<art::Rgb6>& keys) {
-    for (int i = 0; i < count; ++i) {
-        float t = count == 1 ? 0 : float(i) * float(keys.size() - 1) / float(count - 1);
-        size_t k = std::min(size_t(t), keys.size() - 2);
-        float f = t - float(k);
-        auto mix = [&](uint8_t a, uint8_t b) {
-            return uint8_t(std::clamp(std::lround(a + (b - a) * f), 0L, 63L));
-        };
-        const art::Rgb6 &a = keys[k], &b = keys[k + 1];
-        palette[size_t(first + i)] = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
-    }
-}
-
-float Bayer(int x, int y) {
-    static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (float(m[y & 3][x & 3]) + 0.5f) / 16.0f;
-}
-
 float Lighting(float nx, float ny, float nz) {
     const float lx = -0.55f, ly = -0.6f, lz = 0.58f;
     float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
@@ -135,14 +117,6 @@ void PaintLayers(art::IndexedImage& image, const std::vector<Layer>& layers, Vec
             int i = std::clamp(int(std::lround(level)), 0, r.count - 1);
             image.at(x, y) = uint8_t(r.first + i);
         }
-}
-
-void SavePreview(const std::string& path, const art::IndexedImage& image, int sx, int sy) {
-    art::IndexedImage big(image.width * sx, image.height * sy);
-    big.palette = image.palette;
-    for (int y = 0; y < big.height; ++y)
-        for (int x = 0; x < big.width; ++x) big.at(x, y) = image.at(x / sx, y / sy);
-    art::WriteIndexedPng(path, big);
 }
 
 } // namespace closing

@@ -296,11 +296,11 @@ void PaintBalls(const std::string& assets, const std::string& previews) {
     for (int c : {1, 30, 55, 90}) {
         art::IndexedImage frame = picture;
         AnimatePalette(frame.palette, c);
-        SavePreview(previews + "/balls-" + std::to_string(c) + ".png", frame, 3, 3);
+        art::SavePreview(previews + "/balls-" + std::to_string(c) + ".png", frame, 3, 3);
     }
-    art::IndexedImage zoom = Crop(picture, 40, 70, 110, 110);
+    art::IndexedImage zoom = art::Crop(picture, 40, 70, 110, 110);
     AnimatePalette(zoom.palette, 55);
-    SavePreview(previews + "/balls-zoom.png", zoom, 6, 6);
+    art::SavePreview(previews + "/balls-zoom.png", zoom, 6, 6);
 }
 
 } // namespace middle

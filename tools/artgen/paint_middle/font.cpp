@@ -387,15 +387,15 @@ void PaintScrollerFont(const std::string& assets, const std::string& previews) {
     for (int g = 0; g < GlyphCount; ++g) widths << Widths[size_t(g)] << (g % 11 == 10 ? '\n' : ' ');
     if (!widths) throw std::runtime_error(assets + "/scroller-font-widths.txt: cannot be written");
     if (previews.empty()) return;
-    SavePreview(previews + "/font-strip.png", strip, 4, 4);
+    art::SavePreview(previews + "/font-strip.png", strip, 4, 4);
     const std::string lines[] = {"ABCDEFGHIJKLMN", "OPQRSTUVWXYZ",    "abo!:,.1234567",
                                  "890' HELLO",     "MERRY CHRISTMAS", "SEASON'S GREETINGS!"};
     int n = 0;
     for (const std::string& line : lines) {
         art::IndexedImage band = BandPreview(strip, line, n * 3);
-        SavePreview(previews + "/font-band-" + std::to_string(n) + ".png", band, 3, 3);
-        SavePreview(previews + "/font-zoom-" + std::to_string(n) + ".png",
-                    Crop(band, 0, 0, 160, CellHeight), 8, 8);
+        art::SavePreview(previews + "/font-band-" + std::to_string(n) + ".png", band, 3, 3);
+        art::SavePreview(previews + "/font-zoom-" + std::to_string(n) + ".png",
+                         art::Crop(band, 0, 0, 160, CellHeight), 8, 8);
         ++n;
     }
 }

@@ -137,10 +137,8 @@ double PathCentre(double x) {
 uint8_t LetteringShade(double v, int x, int y) {
     static constexpr std::array<uint8_t, 16> Bands = {4, 4, 3, 3, 3, 2, 2, 1,
                                                       6, 5, 5, 4, 4, 4, 4, 3};
-    static constexpr int Bayer[4][4] = {
-        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     const int last = int(Bands.size()) - 1;
-    double threshold = ((Bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5) * 0.4;
+    double threshold = (art::Bayer4(x, y) - 0.5) * 0.4;
     int plain = std::clamp(int(std::floor(v * Bands.size())), 0, last);
     int dithered = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, last);
     int band = std::abs(Bands[size_t(dithered)] - Bands[size_t(plain)]) == 1 ? dithered : plain;
@@ -245,13 +243,13 @@ void PaintSpriteScene(const std::string& assets, const std::string& previews) {
     art::SaveAndReport(assets + "/sprite-palette.png", Swatches(spritePalette));
     art::SaveAndReport(assets + "/logo-palette.png", Swatches(logoPalette));
     if (previews.empty()) return;
-    SavePreview(previews + "/sprite.png", picture, 3, 3);
-    SavePreview(previews + "/sprite-cells.png", Crop(picture, 0, 0, 120, 24), 8, 8);
+    art::SavePreview(previews + "/sprite.png", picture, 3, 3);
+    art::SavePreview(previews + "/sprite-cells.png", art::Crop(picture, 0, 0, 120, 24), 8, 8);
     for (int level : {30, 45}) {
         art::IndexedImage scene = ScenePreview(picture, Mixed(spritePalette, logoPalette, level));
-        SavePreview(previews + "/sprite-scene-" + std::to_string(level) + ".png", scene, 3, 3);
-        SavePreview(previews + "/sprite-scene-zoom-" + std::to_string(level) + ".png",
-                    Crop(scene, 40, 20, 160, 100), 6, 6);
+        art::SavePreview(previews + "/sprite-scene-" + std::to_string(level) + ".png", scene, 3, 3);
+        art::SavePreview(previews + "/sprite-scene-zoom-" + std::to_string(level) + ".png",
+                         art::Crop(scene, 40, 20, 160, 100), 6, 6);
     }
 }
 

@@ -59,9 +59,4 @@ double Fbm2(double x, double y, int octaves, uint32_t seed) {
     return sum / total;
 }
 
-double Bayer4(int x, int y) {
-    static const int matrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (matrix[y & 3][x & 3] + 0.5) / 16.0;
-}
-
 } // namespace title

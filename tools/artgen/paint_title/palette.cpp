@@ -1,35 +1,10 @@
-#include <cmath>
-
 #include "title.h"
 
 namespace title {
 
 namespace {
 
-struct Key {
-    double r, g, b;
-};
-
-uint8_t Level(double v) {
-    return uint8_t(std::lround(std::fmin(63.0, std::fmax(0.0, v))));
-}
-
-// Spreads `count` entries from `first` evenly over the keys, interpolating
-// linearly between neighbouring keys.
-void Spread(art::Palette& p, int first, int count, const std::vector<Key>& keys) {
-    for (int i = 0; i < count; ++i) {
-        double t = count == 1 ? 0.0 : double(i) / (count - 1) * double(keys.size() - 1);
-        size_t k = std::min(size_t(t), keys.size() - 2);
-        double f = t - double(k);
-        const Key &a = keys[k], &b = keys[k + 1];
-        p[size_t(first + i)] = {Level(a.r + (b.r - a.r) * f), Level(a.g + (b.g - a.g) * f),
-                                Level(a.b + (b.b - a.b) * f)};
-    }
-}
-
-void Spread(art::Palette& p, const Ramp& ramp, const std::vector<Key>& keys) {
-    Spread(p, ramp.first, ramp.count, keys);
-}
+using art::Spread;
 
 // The scroller font's ice-chrome ramp, shared with the middle of the show;
 // its first two entries are the glyphs' steel rim.
@@ -55,11 +30,6 @@ constexpr uint8_t DuskRows[3][29][3] = {
      {21, 0, 0}, {22, 0, 0}, {23, 0, 0}, {24, 0, 0}, {25, 0, 0}}};
 
 } // namespace
-
-int Ramp::at(double t) const {
-    int i = int(std::floor(std::fmin(1.0, std::fmax(0.0, t)) * count));
-    return first + std::min(i, count - 1);
-}
 
 art::Palette DayPalette() {
     art::Palette p{};

@@ -26,11 +26,7 @@ constexpr int SkyCount = 29;
 constexpr int White = 255;
 
 // The landscape ramps, each listed darkest (most shadowed) first.
-struct Ramp {
-    int first;
-    int count;
-    int at(double t) const; // t in 0..1, clamped
-};
+using art::Ramp;
 constexpr Ramp NearRock{16, 12};
 constexpr Ramp NearSnow{28, 14};
 constexpr Ramp MidRock{42, 6};
@@ -95,7 +91,6 @@ double Noise2(double x, double y, uint32_t seed);
 double Fbm1(double x, int octaves, uint32_t seed);
 double Fbm2(double x, double y, int octaves, uint32_t seed);
 
-// The 4 x 4 ordered-dither threshold at a pixel, 0..1.
-double Bayer4(int x, int y);
+using art::Bayer4;
 
 } // namespace title

@@ -1,5 +1,6 @@
-// Helpers shared by the art generators: font rendering through FreeType,
-// font lookup among the fonts that Debian installs, and file output.
+// The art generators' kit: font rendering through FreeType, font lookup
+// among the fonts that Debian installs, palette ramps, ordered dither,
+// cutting and enlarging pictures, and file output.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,33 @@ Coverage RenderGlyph(const std::string& fontPath, int pixelSize, char32_t codepo
 // `tracking` extra pixels between letters. `top` is the ascent of the mask.
 Coverage RenderLine(const std::string& fontPath, int pixelSize, const std::u32string& text,
                     int tracking = 0);
+
+// A run of palette entries that a painter shades in, darkest first.
+struct Ramp {
+    int first = 0;
+    int count = 1;
+    int at(double t) const; // the entry for t in 0..1 (clamped), in equal steps
+};
+
+// Fills the ramp's entries with colours spread evenly over the key colours
+// (6-bit levels), interpolating linearly between neighbouring keys; the
+// first entry is the first key and the last entry the last key.
+void Spread(Palette& palette, Ramp ramp, const std::vector<Rgb6>& keys);
+void Spread(Palette& palette, int first, int count, const std::vector<Rgb6>& keys);
+
+// The 4 x 4 ordered-dither threshold at a pixel, in 0 to 1 (exclusive).
+inline double Bayer4(int x, int y) {
+    static constexpr int matrix[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (matrix[y & 3][x & 3] + 0.5) / 16.0;
+}
+
+// The part of `image` from (x, y) of the given size, with its palette.
+IndexedImage Crop(const IndexedImage& image, int x, int y, int width, int height);
+
+// Writes `image` enlarged by whole factors, for looking at the art (not
+// part of it).
+void SavePreview(const std::string& path, const IndexedImage& image, int scaleX, int scaleY);
 
 // Writes the PNG and prints its path and, for 320 x 200 pictures, the size
 // of the smallest blob, so the budget can be watched while painting.

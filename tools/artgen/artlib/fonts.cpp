@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -112,14 +111,6 @@ Coverage RenderLine(const std::string& fontPath, int pixelSize, const std::u32st
                 a = std::max(a, p.glyph.at(x, y));
             }
     return line;
-}
-
-void SaveAndReport(const std::string& path, const IndexedImage& image) {
-    WriteIndexedPng(path, image);
-    if (image.width == PictureWidth && image.height == PictureHeight)
-        std::printf("%s: smallest blob %zu bytes\n", path.c_str(), SmallestBlobSize(image));
-    else
-        std::printf("%s: %d x %d\n", path.c_str(), image.width, image.height);
 }
 
 } // namespace art
