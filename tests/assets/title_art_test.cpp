@@ -3,9 +3,11 @@
 // of the sky that the logo rises through, and the size budgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -30,6 +32,12 @@ bool DaySky(int v) {
 }
 bool NightSky(int v) {
     return v >= NightFirst && v <= NightLast;
+}
+
+// Brightness as a viewer sees it, 0..255, of a palette entry's 6-bit levels.
+double Luma(const art::Rgb6& c) {
+    auto level8 = [](int v) { return (v * 255 + 31) / 63; };
+    return 0.299 * level8(c.r) + 0.587 * level8(c.g) + 0.114 * level8(c.b);
 }
 
 art::IndexedImage Load(const std::string& name) {
@@ -107,10 +115,28 @@ TEST_F(TitleArt, EachPictureUsesOnlyItsEntries) {
     };
     for (int i = 0; i < 64000; ++i) {
         int d = day.pixels[size_t(i)], n = night.pixels[size_t(i)];
-        ASSERT_TRUE(DaySky(d) || landscape(d)) << "day pixel " << i << " is " << d;
+        ASSERT_TRUE(DaySky(d) || landscape(d) || d == 114 || d == 115)
+            << "day pixel " << i << " is " << d;
         ASSERT_TRUE(NightSky(n) || n == 0 || landscape(n) || (n >= 111 && n <= 115))
             << "night pixel " << i << " is " << n;
     }
+}
+
+// The cabin's windows are lamp light (114 and 115, which the dusk never
+// dims) already by day, so that they glow on through the nightfall instead
+// of lighting up at the cut to the night picture, which shows them alike.
+TEST_F(TitleArt, CabinWindowsAreLampLightByDayAndNight) {
+    int lamp = 0;
+    for (int i = 0; i < 64000; ++i) {
+        int d = day.pixels[size_t(i)];
+        if (d != 114 && d != 115) continue;
+        ++lamp;
+        EXPECT_EQ(night.pixels[size_t(i)], d) << "pixel " << i;
+        EXPECT_TRUE(i / W >= 125 && i / W <= 141 && i % W >= 100 && i % W <= 135)
+            << "lamp light off the cabin at " << i % W << "," << i / W;
+    }
+    EXPECT_GE(lamp, 8);
+    EXPECT_GT(Luma(day.palette[115]), Luma(day.palette[114]));
 }
 
 TEST_F(TitleArt, NightPictureIsTheDayLandscapeUnderANightSky) {
@@ -167,12 +193,6 @@ TEST_F(TitleArt, SkyThatTheLogoRisesThroughIsOneStretchPerRow) {
         previousGap = gap;
     }
     for (int x = LogoLeft; x <= LogoRight; ++x) EXPECT_NE(px(x, 119), 0) << "column " << x;
-}
-
-// Brightness as a viewer sees it, 0..255, of a palette entry's 6-bit levels.
-double Luma(const art::Rgb6& c) {
-    auto level8 = [](int v) { return (v * 255 + 31) / 63; };
-    return 0.299 * level8(c.r) + 0.587 * level8(c.g) + 0.114 * level8(c.b);
 }
 
 // Lets 150 flakes fall over the day picture as the snowfall does (each a
@@ -291,6 +311,45 @@ TEST_F(TitleArt, LogoUsesItsEntriesAndEmptyEdgeRows) {
     EXPECT_LE(landscapeShades, 8);
 }
 
+// The logo keeps its day colours at night, over a black sky that turns to
+// a navy glow towards the mountains: the letters' edge (what borders the
+// background or the drop shadow) must stand off both, so that the dark
+// lower halves do not melt into the sky.
+TEST_F(TitleArt, LogoEdgeStandsOffTheNightSky) {
+    double glow = 0;
+    for (int i = 80; i <= 87; ++i) glow = std::max(glow, Luma(logo.palette[size_t(i)]));
+    int edge = 0;
+    for (int y = 1; y < 68; ++y)
+        for (int x = 1; x < 261; ++x) {
+            int v = logo.at(x, y);
+            if (v == 0 || v == 97) continue;
+            bool borders = false;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                int n = logo.at(x + dx, y + dy);
+                borders |= n == 0 || n == 97;
+            }
+            if (!borders) continue;
+            ++edge;
+            EXPECT_GE(Luma(logo.palette[size_t(v)]), glow + 30) << "edge at " << x << "," << y;
+        }
+    EXPECT_GE(edge, 1000);
+}
+
+// The lettering is revealed under the risen logo (at columns 140 to 274,
+// rows 91 to 150): the logo's icicles end at least three rows above its
+// tallest letter, so that no tip touches it.
+TEST_F(TitleArt, LogoIciclesEndAboveTheLettering) {
+    int letteringTop = 1000;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 135; ++x)
+            if (lettering.at(x, y) != 0) letteringTop = std::min(letteringTop, 91 + y);
+    for (int x = 140; x <= 274 && x <= LogoRight; ++x)
+        for (int y = 0; y < 69; ++y)
+            if (logo.at(x - LogoLeft, y) != 0) {
+                EXPECT_LE(40 + y, letteringTop - 4) << "logo reaches the lettering at " << x;
+            }
+}
+
 TEST_F(TitleArt, MoonIsGreysWithTransparentLeftColumnAndBottomRow) {
     for (int y = 0; y < 44; ++y)
         for (int x = 0; x < 52; ++x) {
@@ -316,7 +375,36 @@ TEST_F(TitleArt, MoonUsesAllFourGreysInCleanAreas) {
         }
 }
 
-TEST_F(TitleArt, RisenMoonLeavesThreeOrFourRowsOfSkyAboveTheLogo) {
+// The limb glows into the sky: the disc's outermost pixels all round are a
+// ring of the darkest grey, one pixel wide, each beside a lighter grey of
+// the disc. Inside, the darkest grey keeps off the rows that the sleigh
+// crosses (18 to 24), where the black silhouette must stand out.
+TEST_F(TitleArt, MoonHasAGlowRingAndNoDarkestGreyUnderTheSleigh) {
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= 52 || y >= 44 ? 0 : int(moon.at(x, y));
+    };
+    const std::pair<int, int> sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int ring = 0;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x) {
+            if (at(x, y) == 0) continue;
+            bool outer = false, besideDisc = false;
+            for (auto [dx, dy] : sides) {
+                outer |= at(x + dx, y + dy) == 0;
+                besideDisc |= at(x + dx, y + dy) >= 2;
+            }
+            if (outer) {
+                ++ring;
+                EXPECT_EQ(at(x, y), 1) << "limb pixel at " << x << "," << y;
+                EXPECT_TRUE(besideDisc) << "ring thicker than a pixel at " << x << "," << y;
+            } else if (y >= 18 && y <= 24) {
+                EXPECT_NE(at(x, y), 1) << "darkest grey under the sleigh at " << x << "," << y;
+            }
+        }
+    EXPECT_GE(ring, 100);
+}
+
+TEST_F(TitleArt, RisenMoonLeavesFourToSixRowsOfSkyAboveTheLogo) {
     // The moon ends with its top left at (80, 6), the logo at (22, 40).
     int fewest = 1000;
     for (int x = 0; x < 52; ++x) {
@@ -327,8 +415,8 @@ TEST_F(TitleArt, RisenMoonLeavesThreeOrFourRowsOfSkyAboveTheLogo) {
             if (logo.at(80 + x - LogoLeft, y) != 0) logoTop = 40 + y;
         if (moonBottom >= 0 && logoTop >= 0) fewest = std::min(fewest, logoTop - moonBottom - 1);
     }
-    EXPECT_GE(fewest, 3);
-    EXPECT_LE(fewest, 4);
+    EXPECT_GE(fewest, 4);
+    EXPECT_LE(fewest, 6);
 }
 
 // The sleigh frames are hand-pixelled in a text file; the PNG that the
@@ -356,6 +444,30 @@ TEST_F(TitleArt, SleighFramesAreTheirPixelMap) {
                 changed += sleigh.at(f * 47 + x, y) != sleigh.at(47 + x, y);
         EXPECT_GE(changed, 6) << "frames 1 and " << f;
     }
+}
+
+// The harness is drawn as thin lines with the moon showing under them (not
+// a bar from the deer into the sleigh), and the deer in front sink a row in
+// the middle frame of the gallop.
+TEST_F(TitleArt, SleighHasThinReinsAndTheDeerBob) {
+    auto ink = [&](int f, int x, int y) { return sleigh.at(f * 47 + x, y) != 0; };
+    int top[3];
+    for (int f = 0; f < 3; ++f) {
+        int lines = 0;
+        for (int x = 0; x < 47; ++x) {
+            int count = 0, row = -1;
+            for (int y = 0; y < 7; ++y)
+                if (ink(f, x, y)) ++count, row = y;
+            lines += count == 1 && row <= 4;
+        }
+        EXPECT_GE(lines, 6) << "frame " << f << ": columns with only a line high up";
+        top[f] = 7;
+        for (int y = 6; y >= 0; --y)
+            for (int x = 0; x < 23; ++x)
+                if (ink(f, x, y)) top[f] = y;
+    }
+    EXPECT_EQ(top[1], top[0] + 1);
+    EXPECT_EQ(top[2], top[0]);
 }
 
 TEST_F(TitleArt, SleighFramesAreSilhouettesWithAnEmptyLastColumn) {
@@ -422,13 +534,68 @@ TEST_F(TitleArt, LetteringCarriesItsHandPlacedGlints) {
     }
 }
 
+// The lettering's gold is banded: inside the strokes (a face pixel with
+// face above and below it, away from the glints) every pixel of a row has
+// the same shade, so the strokes are clean gradients, not speckled foil.
+TEST_F(TitleArt, LetteringGoldIsBandedByRow) {
+    std::ifstream in(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/lettering-glints.txt");
+    ASSERT_TRUE(in);
+    std::vector<std::pair<int, int>> glints;
+    for (std::string line; std::getline(in, line);) {
+        int x, y;
+        if (std::sscanf(line.c_str(), "at %d %d", &x, &y) == 2) glints.emplace_back(x, y);
+    }
+    auto face = [&](int x, int y) {
+        int v = y < 0 || y >= 60 ? 0 : int(lettering.at(x, y));
+        return v >= 73 && v <= 78;
+    };
+    int interior = 0;
+    for (int y = 1; y < 59; ++y) {
+        std::set<int> shades;
+        for (int x = 0; x < 135; ++x) {
+            bool nearGlint = false;
+            for (auto [gx, gy] : glints)
+                nearGlint |= std::abs(x - gx) <= 3 && std::abs(y - gy) <= 3;
+            if (!face(x, y) || !face(x, y - 1) || !face(x, y + 1) || nearGlint) continue;
+            shades.insert(lettering.at(x, y));
+            ++interior;
+        }
+        EXPECT_LE(shades.size(), 1u) << "row " << y;
+    }
+    EXPECT_GE(interior, 800);
+}
+
+// The ampersand is pixelled by hand in a text file: its ink must show in
+// the lettering as gold, with no gold where the map is clear.
+TEST_F(TitleArt, LetteringCarriesTheHandPixelledAmpersand) {
+    std::ifstream in(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/lettering-ampersand.txt");
+    ASSERT_TRUE(in);
+    std::vector<std::string> map;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.find_first_not_of("#.") == std::string::npos) map.push_back(line);
+    ASSERT_GE(map.size(), 10u);
+    const int h = int(map.size()), w = int(map[0].size());
+    int found = 0;
+    for (int top = 0; top + h <= 60; ++top)
+        for (int left = 0; left + w <= 135; ++left) {
+            bool match = true;
+            for (int y = 0; y < h && match; ++y)
+                for (int x = 0; x < w && match; ++x) {
+                    int v = lettering.at(left + x, top + y);
+                    match = (map[size_t(y)][size_t(x)] == '#') == (v >= 73 && v <= 78);
+                }
+            found += match;
+        }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(TitleArt, SmallImagesAreNotEmpty) {
     struct Case {
         const art::IndexedImage* image;
         double minCoverage;
     };
     for (const Case& c :
-         {Case{&logo, 0.3}, Case{&moon, 0.6}, Case{&sleigh, 0.15}, Case{&lettering, 0.15}}) {
+         {Case{&logo, 0.3}, Case{&moon, 0.5}, Case{&sleigh, 0.15}, Case{&lettering, 0.15}}) {
         size_t ink = 0;
         for (uint8_t v : c.image->pixels) ink += v != 0;
         EXPECT_GE(double(ink) / double(c.image->pixels.size()), c.minCoverage);

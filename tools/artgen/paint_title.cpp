@@ -3,8 +3,8 @@
 // nightfall scene's sky table. Run from the repository root (tools/make-art
 // does); every picture is rewritten under assets/title/, or under the title
 // folder of the assets folder given as the argument. The hand-made pixel
-// maps in that folder (sleigh.txt, lettering-glints.txt) are read, never
-// written.
+// maps in that folder (sleigh.txt, lettering-ampersand.txt,
+// lettering-glints.txt) are read, never written.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         art::SaveAndReport(dir + "moon.png", title::PaintMoon(day));
         art::SaveAndReport(dir + "sleigh.png", title::PaintSleigh(day, dir + "sleigh.txt"));
         art::SaveAndReport(dir + "lettering.png",
-                           title::PaintLettering(day, dir + "lettering-glints.txt"));
+                           title::PaintLettering(day, dir + "lettering-ampersand.txt",
+                                                 dir + "lettering-glints.txt"));
         // One line per row of the table: the 29 sky entries' red, green, blue.
         WriteTable(dir + "dusk-sky.txt", title::DuskSkyTable(day), 3 * title::SkyCount);
     } catch (const std::exception& e) {

@@ -567,7 +567,9 @@ void PaintSparkles(art::IndexedImage& img) {
         }
 }
 
-// A log cabin on the snowfield below the moon, with two windows.
+// A log cabin on the snowfield below the moon, with two windows lit by a
+// lamp inside. The lamp's entries are never dimmed, so the windows glow
+// brighter against the landscape as the dusk darkens it.
 void PaintCabin(art::IndexedImage& img) {
     const int left = 106, right = 128, ground = 141, eaves = 133, ridge = 125;
     for (int y = ridge - 4; y <= ground; ++y)
@@ -582,8 +584,8 @@ void PaintCabin(art::IndexedImage& img) {
                 bool window =
                     (y == 135 || y == 136) && ((x >= 109 && x <= 111) || (x >= 123 && x <= 125));
                 bool door = x >= 116 && x <= 118 && y >= 135;
-                if (window)
-                    colour = DayWindow;
+                if (window) // lamp light, a shade deeper at the frame's sides
+                    colour = x == 109 || x == 111 || x == 123 || x == 125 ? LampEdge : LampMiddle;
                 else if (door)
                     colour = Wood.at(0.05);
                 else

@@ -1,15 +1,17 @@
 // The greeting under the logo: two lines of script in polished gold with a
 // dark rim. The lines are rendered large and averaged down, a little taller
-// than the font draws them so that they fill the image's rows. Each stroke
-// is lit as a bevel from above and a little to the left (a pale edge where
-// it faces the light, a deeper one where it turns away) over a polished
-// gold with a dark horizon through the small letters. The hand-placed
-// glints of assets/title/lettering-glints.txt go on last.
+// than the font draws them so that they fill the image's rows; the
+// ampersand is hand-pixelled (assets/title/lettering-ampersand.txt), since
+// the font's own reads as an E at this size. The gold is banded: every
+// row of a line has one shade, so that each stroke shows a clean gradient
+// from a pale top down to a dark horizon and up again to a warm
+// reflection; a stroke's top edge catches the light a step paler and its
+// lower edge turns a step deeper. The hand-placed glints of
+// assets/title/lettering-glints.txt go on last.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numbers>
 #include <stdexcept>
 #include <utility>
 
@@ -23,19 +25,20 @@ constexpr int Supersample = 4;  // rendered this many times larger, then average
 constexpr double Stretch = 1.2; // the letters drawn this much taller than the font's own
 constexpr double InkLevel = 0.45;
 constexpr int FaceFirst = LetteringFirst + 1, FaceCount = 6; // 73..78 above the rim
-// Towards the light, upper left and mostly from above (y grows downward).
-constexpr double LightX = -0.35, LightY = -0.94;
+constexpr int AmpersandGap = 3; // columns between the ampersand and the next word
 
 struct Line {
     std::u32string text;
     int size;
-    int top; // first image row of the line's ink
+    int top;        // first image row of the line's ink
+    bool ampersand; // the hand-pixelled ampersand goes in front of the text
 };
 
-// A coverage field at the image's scale (0 to 1), with each pixel's height
-// within its line (0 at the line's top row, 1 at its bottom row).
+// A coverage field at the image's scale (0 to 1), with each pixel's place
+// in its line's bands: 0 on the top row of the small letters, 1 on the
+// baseline, below 0 for capitals and ascenders, above 1 for descenders.
 struct InkField {
-    std::vector<double> cover, depth;
+    std::vector<double> cover, band;
     double at(int x, int y) const {
         return x < 0 || y < 0 || x >= LetteringWidth || y >= LetteringHeight
                    ? 0.0
@@ -68,78 +71,103 @@ art::Coverage Shrink(const art::Coverage& big) {
     return small;
 }
 
-// The largest size up to the line's own whose shrunk line fits between the rims.
-art::Coverage FitLine(const std::string& font, const Line& line) {
+// The largest size up to the line's own whose shrunk line fits `width`.
+art::Coverage FitLine(const std::string& font, const Line& line, int width) {
     for (int size = line.size;; --size) {
         art::Coverage c = Shrink(art::RenderLine(font, size * Supersample, line.text, 0));
-        if (c.width <= LetteringWidth - 4) return c;
+        if (c.width <= width) return c;
     }
 }
 
-InkField RenderLines(const std::string& font) {
-    const Line lines[] = {{U"Merry Christmas", 30, 2}, {U"& a Happy New Year", 30, 32}};
+// The small letters' top row and the baseline of a shrunk line: the first
+// and last rows on which the ink is at least a third of its fullest row's.
+std::pair<int, int> SmallLetterRows(const art::Coverage& c) {
+    std::vector<int> count(size_t(c.height), 0);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) count[size_t(y)] += c.at(x, y) >= 128;
+    int most = *std::max_element(count.begin(), count.end()), first = -1, last = -1;
+    for (int y = 0; y < c.height; ++y)
+        if (count[size_t(y)] * 3 >= most) last = y, first = first < 0 ? y : first;
+    return {first, last};
+}
+
+std::runtime_error MapError(const std::string& path, int line, const std::string& what) {
+    return std::runtime_error(path + ":" + std::to_string(line) + ": " + what);
+}
+
+// The ampersand's map: rows of "#" (ink) and "." (clear), all as wide; its
+// last row stands on the baseline.
+std::vector<std::string> ReadAmpersand(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::vector<std::string> rows;
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (line.empty() || line.rfind("# ", 0) == 0) continue; // blank or a comment
+        if (line.find_first_not_of("#.") != std::string::npos ||
+            (!rows.empty() && line.size() != rows[0].size()))
+            throw MapError(path, lineNumber, "a row is '#' and '.', as wide as the first");
+        rows.push_back(line);
+    }
+    if (rows.empty()) throw std::runtime_error(path + ": no rows");
+    return rows;
+}
+
+InkField RenderLines(const std::string& font, const std::vector<std::string>& ampersand) {
+    // The lines sit low in the image, clear of the logo's icicles above.
+    const Line lines[] = {{U"Merry Christmas", 30, 7, false}, {U"a Happy New Year", 30, 35, true}};
+    const int ampersandWidth = int(ampersand[0].size()) + AmpersandGap;
     InkField f;
     f.cover.assign(size_t(LetteringWidth) * LetteringHeight, 0.0);
-    f.depth.assign(f.cover.size(), 0.0);
+    f.band.assign(f.cover.size(), 0.0);
+    auto put = [&](int ix, int iy, double cover, double band) {
+        if (ix < 1 || iy < 1 || ix >= LetteringWidth - 1 || iy >= LetteringHeight - 1) return;
+        size_t i = size_t(iy) * LetteringWidth + size_t(ix);
+        f.cover[i] = std::max(f.cover[i], cover);
+        f.band[i] = band;
+    };
     for (const Line& line : lines) {
-        art::Coverage c = FitLine(font, line);
-        int left = (LetteringWidth - c.width) / 2;
+        const int lead = line.ampersand ? ampersandWidth : 0;
+        art::Coverage c = FitLine(font, line, LetteringWidth - 4 - lead);
+        auto [smallTop, baseline] = SmallLetterRows(c);
+        auto band = [&](int y) { return double(y - smallTop) / (baseline - smallTop); };
+        int left = (LetteringWidth - lead - c.width) / 2;
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                int ix = left + x, iy = line.top + y;
-                if (ix < 1 || iy < 1 || ix >= LetteringWidth - 1 || iy >= LetteringHeight - 1)
-                    continue;
-                size_t i = size_t(iy) * LetteringWidth + size_t(ix);
-                f.cover[i] = std::max(f.cover[i], c.at(x, y) / 255.0);
-                f.depth[i] = double(y) / (c.height - 1);
-            }
+            for (int x = 0; x < c.width; ++x)
+                put(left + lead + x, line.top + y, c.at(x, y) / 255.0, band(y));
+        if (!line.ampersand) continue;
+        const int rows = int(ampersand.size());
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < int(ampersand[0].size()); ++x)
+                if (ampersand[size_t(y)][size_t(x)] == '#') {
+                    int row = baseline - (rows - 1) + y;
+                    put(left + x, line.top + row, 1.0, band(row));
+                }
     }
     return f;
 }
 
-// How far the stroke's outline at (x, y) faces the light, -1 to 1, from the
-// slope of the coverage smoothed over 3 x 3 pixels; 0 inside a broad face.
-double Facing(const InkField& f, int x, int y) {
-    auto smooth = [&](int cx, int cy) {
-        double s = 0.0;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                s += f.at(cx + dx, cy + dy) * (dx == 0 ? 2 : 1) * (dy == 0 ? 2 : 1);
-        return s / 16.0;
-    };
-    double outX = smooth(x - 1, y) - smooth(x + 1, y), outY = smooth(x, y - 1) - smooth(x, y + 1);
-    double length = std::hypot(outX, outY);
-    return length < 0.05 ? 0.0 : (outX * LightX + outY * LightY) / length;
-}
-
-// 1 on the stroke's outermost ink pixels, 2 on the next ring, 3 beyond.
-int Ring(const InkField& f, int x, int y) {
-    for (int ring = 1; ring <= 2; ++ring)
-        for (int dy = -ring; dy <= ring; ++dy)
-            for (int dx = -ring; dx <= ring; ++dx)
-                if (std::abs(dx) + std::abs(dy) <= ring && !f.ink(x + dx, y + dy)) return ring;
-    return 3;
-}
-
-// Polished gold down a line, a mirror like the logo's chrome: bright at the
-// top, a dark horizon through the middle of the small letters, then the
-// warm ground's reflection, brightest a little above the foot.
-double Gold(double t) {
-    if (t < 0.42) return 1.0 - 0.6 * t;
-    if (t < 0.52) return 0.42;
-    return 0.62 + 0.2 * std::sin((t - 0.52) / 0.48 * std::numbers::pi) - 0.1 * t;
+// Polished gold down a line, one shade per row (0 darkest, 1 palest): the
+// capitals' tops pale, the small letters bright at their top, a dark
+// horizon just under their middle, then the warm ground's reflection,
+// dimming again towards the baseline and down the descenders.
+double Gold(double band) {
+    if (band < -0.6) return 1.0;
+    if (band < 0.0) return 0.8;
+    if (band < 0.15) return 1.0;
+    if (band < 0.35) return 0.8;
+    if (band < 0.5) return 0.6;
+    if (band < 0.65) return 0.4;
+    if (band < 0.85) return 0.6;
+    if (band <= 1.0) return 0.8;
+    return band < 1.3 ? 0.6 : 0.4;
 }
 
 uint8_t FaceShade(const InkField& f, int x, int y) {
-    const double edge[] = {0.0, 1.0, 0.5, 0.0};
-    double facing = Facing(f, x, y), bevel = 0.0;
-    if (facing > 0.45) bevel = 0.4;   // the lit edge: a pale line along the top
-    if (facing < -0.45) bevel = -0.2; // the edge turned away: a step deeper
-    double light =
-        Gold(f.depth[size_t(y) * LetteringWidth + size_t(x)]) + bevel * edge[Ring(f, x, y)];
-    // A half-covered pixel on the shadowed side is a step deeper, easing
-    // the outline into the rim.
-    if (f.at(x, y) < 0.62 && facing < 0.2) light -= 0.12;
+    double light = Gold(f.band[size_t(y) * LetteringWidth + size_t(x)]);
+    if (!f.ink(x, y - 1)) light += 0.2; // the top edge catches the light
+    if (!f.ink(x, y + 1)) light -= 0.2; // the lower edge turns away
     int level = std::clamp(int(std::lround(light * (FaceCount - 1))), 0, FaceCount - 1);
     return uint8_t(FaceFirst + level);
 }
@@ -151,10 +179,6 @@ bool Rim(const InkField& f, int x, int y) {
         for (int dx = -1; dx <= 1; ++dx)
             if (f.ink(x + dx, y + dy)) return true;
     return f.ink(x - 1, y - 2) || f.at(x, y) > 0.15;
-}
-
-std::runtime_error MapError(const std::string& path, int line, const std::string& what) {
-    return std::runtime_error(path + ":" + std::to_string(line) + ": " + what);
 }
 
 // The glints map: a shape of rows of "." (leave the pixel), "+" (pale gold)
@@ -208,10 +232,12 @@ void ApplyGlints(art::IndexedImage& img, const std::string& path) {
 
 } // namespace
 
-art::IndexedImage PaintLettering(const art::Palette& palette, const std::string& glintsPath) {
+art::IndexedImage PaintLettering(const art::Palette& palette, const std::string& ampersandPath,
+                                 const std::string& glintsPath) {
     art::IndexedImage img(LetteringWidth, LetteringHeight, 0);
     img.palette = palette;
-    const InkField f = RenderLines(art::FindFont("lobster.otf", "fonts-lobster"));
+    const InkField f =
+        RenderLines(art::FindFont("lobster.otf", "fonts-lobster"), ReadAmpersand(ampersandPath));
     for (int y = 0; y < LetteringHeight; ++y)
         for (int x = 0; x < LetteringWidth; ++x) {
             if (f.ink(x, y))

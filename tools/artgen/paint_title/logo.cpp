@@ -178,14 +178,19 @@ art::IndexedImage PaintLogo(const art::Palette& palette) {
         }
     }
 
-    // Icicles under the flat bottoms, tapering to a glinting tip.
+    // Icicles under the flat bottoms, tapering to a glinting tip. Over the
+    // script lettering, which is revealed under the logo, they stay short
+    // so that their tips end a few rows above its tallest letters.
+    const int letteringFirst = LetteringLeft - LogoLeft - LetterLeft;
+    const int shortest = LetteringInkTop - 4 - (LogoTopRow + LetterTop + CapHeight);
     for (int px = 0; px < LetterWidth; ++px) {
         if (Hash01(px, 0, 73) < 0.55) continue;
         for (int py = CapHeight - 1; py > CapHeight / 2; --py) {
             bool flatBottom = inside(px, py) && !inside(px, py + 1) && inside(px + 1, py) &&
                               !inside(px + 1, py + 1) && inside(px - 1, py);
             if (!flatBottom) continue;
-            int length = 3 + int(Hash01(px, 1, 73) * Hash01(px, 2, 73) * 13);
+            int longest = px + 1 >= letteringFirst ? shortest : 15;
+            int length = 3 + int(Hash01(px, 1, 73) * Hash01(px, 2, 73) * (longest - 2));
             for (int k = 1; k <= length; ++k) {
                 int y = LetterTop + py + 1 + k, x = LetterLeft + px;
                 if (y >= LogoHeight - 1) break;

@@ -1,15 +1,23 @@
 // The full moon: a disc that looks round on the 320 x 200 screen (its pixels
-// are taller than wide), with the familiar seas, bright ray craters and a
-// few shadowed highland craters, in flat areas of the four moon greys:
-// highlands lightest, then the rim, the seas' edges and the rays, the seas,
-// and the darkest sea floors. No dithering, so the disc stays clean at 1:1.
+// are taller than wide), with its seas, bright ray craters and a few
+// shadowed highland craters, in flat areas of the four moon greys:
+// highlands, rays and crater floors lightest, then the seas and the rim,
+// the seas' deep middles, and the darkest floor. Around the disc a ring of
+// the darkest grey lets the limb glow into the black sky. No dithering, so
+// the disc stays clean at 1:1.
+// The seas are drawn as they lie but so that the disc does not read as a
+// face: the deep middle of the north west is one long stretch from the
+// great round sea into the ocean, not an eye beside another, and only the
+// lone oval by the right limb is darkest. Their outlines are smooth: each
+// is a sum of soft blobs cut at one level.
 // The disc sits at the top of its image, so that a few rows of sky stay
 // between the risen moon and the logo below it. The sleigh crosses rows 18
-// to 24 of the image: the darkest floors lie above them, so the black
-// silhouette stands on calm greys all the way across: the rays stop short of
-// those rows.
+// to 24 of the image: there the disc is a belt of the two lightest greys,
+// so the black silhouette stands out all the way across.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "title.h"
 
@@ -17,46 +25,56 @@ namespace title {
 
 namespace {
 
-constexpr double CentreX = 26.0, CentreY = 19.5, RadiusY = 19.5, RadiusX = RadiusY * 1.2;
+constexpr double CentreX = 26.0, CentreY = 19.5, RadiusY = 17.0, RadiusX = RadiusY * 1.2;
 
-// One lobe of a sea, an ellipse in disc coordinates (-1..1 across, y
-// down). A sea is the union of its lobes, so its outline has the bays and
-// capes of the real one rather than an oval's.
-struct Lobe {
+// The grey steps, darkest first: entries 1 to 4.
+enum Step { Darkest, Sea, Edge, Highland };
+
+// One soft blob of a sea, an ellipse in disc coordinates (-1..1 across, y
+// down). A sea's outline is where the summed blobs reach one half.
+struct Blob {
     double u, v, ru, rv;
 };
 
-// The seas as the full moon shows them: the great ocean down the left, the
-// round seas of the north, the chain to the east and the lone oval near the
-// right limb.
-constexpr Lobe Seas[] = {
-    {-0.62, -0.02, 0.19, 0.34}, {-0.49, 0.22, 0.17, 0.19},  {-0.42, -0.22, 0.14, 0.14},
-    {-0.70, -0.36, 0.12, 0.14},                             // the ocean along the left
-    {-0.27, -0.43, 0.27, 0.24}, {-0.44, -0.30, 0.13, 0.13}, // the great round sea
-    {-0.04, -0.72, 0.30, 0.08}, {0.26, -0.69, 0.17, 0.07},  // the cold sea along the north
-    {0.17, -0.38, 0.15, 0.15},                              // the clear sea
-    {0.33, -0.08, 0.19, 0.15},  {0.21, 0.03, 0.12, 0.10},   {0.45, -0.17, 0.10, 0.10}, // tranquil
-    {0.03, -0.13, 0.08, 0.07},                             // the middle bay
-    {0.68, -0.28, 0.11, 0.14},                             // the lone oval
-    {0.58, 0.16, 0.11, 0.16},   {0.39, 0.31, 0.08, 0.09},  // fertile and nectar seas
-    {-0.18, 0.36, 0.18, 0.12},  {-0.50, 0.46, 0.09, 0.09}, // clouds and moisture
+template <size_t N> double Field(const Blob (&blobs)[N], double u, double v) {
+    double sum = 0.0;
+    for (const Blob& b : blobs) {
+        double du = (u - b.u) / b.ru, dv = (v - b.v) / b.rv;
+        sum += std::exp(-(du * du + dv * dv));
+    }
+    return sum;
+}
+
+// The seas as they lie, a step darker than the highlands: the ocean down
+// the left limb with the great round sea of the north running into it,
+// the cold sea along the north, the clear and the tranquil seas in the
+// east with the lone oval by the right limb, the fertile and nectar seas
+// south of them, and the clouds and moisture seas in the south west.
+constexpr Blob Seas[] = {
+    {-0.78, -0.28, 0.20, 0.40}, {-0.68, 0.10, 0.19, 0.24},  {-0.58, -0.50, 0.20, 0.18}, // ocean
+    {-0.34, -0.48, 0.28, 0.22}, {-0.14, -0.56, 0.18, 0.14}, {-0.46, -0.22, 0.14, 0.12}, // north
+    {-0.05, -0.82, 0.28, 0.08}, {0.28, -0.80, 0.16, 0.07},                              // cold
+    {0.26, -0.48, 0.19, 0.17},  {0.46, -0.14, 0.21, 0.18},  {0.28, -0.04, 0.14, 0.12},  // east
+    {0.06, -0.22, 0.09, 0.07},  {0.80, -0.32, 0.11, 0.15},                              // bay, oval
+    {0.74, 0.14, 0.11, 0.18},   {0.54, 0.30, 0.10, 0.10},  // south east
+    {-0.26, 0.38, 0.22, 0.15},  {-0.56, 0.42, 0.13, 0.11}, // south west
 };
 
-// The darkest floors, inside the northern seas and the oval.
-constexpr Lobe Floors[] = {
-    {-0.24, -0.47, 0.14, 0.11}, {0.17, -0.39, 0.08, 0.08}, {0.68, -0.29, 0.06, 0.07}};
+// The seas' deep middles, a step darker again, all north or south of the
+// belt that the sleigh crosses: one long stretch in the north west from the
+// great round sea into the ocean, smaller ones in the tranquil sea, the
+// oval and the two seas of the south west.
+constexpr Blob Deeps[] = {
+    {-0.72, -0.42, 0.13, 0.17}, {-0.56, -0.58, 0.14, 0.10}, {-0.36, -0.52, 0.22, 0.15},
+    {0.48, -0.30, 0.12, 0.08},  {0.80, -0.34, 0.08, 0.11},  {-0.26, 0.52, 0.15, 0.08},
+    {-0.56, 0.52, 0.09, 0.07},
+};
 
-// How far inside a set of lobes a point lies, in screen pixels (negative
-// outside), with the outline bent a little by noise.
-template <size_t N> double DepthIn(const Lobe (&lobes)[N], double u, double v, double grow = 1.25) {
-    double depth = -1e9;
-    for (const Lobe& l : lobes) {
-        double du = (u - l.u) / (l.ru * grow), dv = (v - l.v) / (l.rv * grow);
-        double d = std::sqrt(du * du + dv * dv);
-        depth = std::max(depth, (1.0 - d) * std::min(l.ru * RadiusX, l.rv * RadiusY) * grow);
-    }
-    return depth + 0.45 * Fbm2(u * 5.0 + 3, v * 5.0 + 1, 2, 91);
-}
+// The darkest floor: the lone oval's.
+constexpr Blob Floors[] = {{0.81, -0.34, 0.05, 0.08}};
+
+// The rows of the light belt, where the sleigh crosses: no dark grey there.
+constexpr int BeltFirst = 17, BeltLast = 25;
 
 // A ray crater: streaks of its bright ejecta run out over the seas.
 struct RayCrater {
@@ -66,16 +84,13 @@ struct RayCrater {
 
 const std::vector<RayCrater>& RayCraters() {
     static const std::vector<RayCrater> craters = {
-        // the young crater of the south, whose long rays run up to the
-        // middle of the disc
-        {-0.11, 0.72, 1.2, {-0.02, 0.30, 0.22, 0.32, -0.58, 0.34, 0.36, 0.52, -0.34, 0.30}},
-        // the bright splash between the great round sea and the ocean
-        {-0.23,
-         -0.21,
-         1.3,
-         {-0.05, -0.36, -0.42, -0.38, -0.06, -0.10, -0.40, -0.08, -0.24, -0.02, -0.10, -0.26}},
-        {-0.52, -0.24, 0.8, {-0.64, -0.10, -0.38, -0.10, -0.66, -0.36}}, // its smaller twin
-        {-0.73, -0.40, 0.7, {}}, // the brightest spot on the moon, in the ocean
+        // the young crater of the south, whose long rays run up across the
+        // southern seas
+        {-0.04, 0.80, 1.2, {-0.24, 0.50, 0.12, 0.46, -0.50, 0.62, 0.40, 0.66}},
+        // the bright splash in the ocean's bay, south of the great round sea
+        {-0.30, -0.20, 1.2, {-0.16, -0.38, -0.48, -0.36, -0.12, -0.14, -0.50, -0.10}},
+        {-0.62, -0.20, 0.7, {}}, // its smaller twin in the ocean
+        {-0.67, -0.42, 0.7, {}}, // the brightest spot on the moon
     };
     return craters;
 }
@@ -95,7 +110,7 @@ bool OnRay(double x, double y) {
             double ex = CentreX + c.rayEnds[i] * RadiusX, ey = CentreY + c.rayEnds[i + 1] * RadiusY;
             double along = std::hypot(x - cx, y - cy) / std::hypot(ex - cx, ey - cy);
             if (along > 1.0) continue;
-            if (SegmentDistance(x, y, cx, cy, ex, ey) < 0.62 - 0.25 * along) return true;
+            if (SegmentDistance(x, y, cx, cy, ex, ey) < 0.6 - 0.25 * along) return true;
         }
     }
     return false;
@@ -107,37 +122,53 @@ struct Crater {
     double u, v, radius; // radius in pixels
 };
 
-constexpr Crater Craters[] = {{0.22, 0.62, 2.3},   {-0.44, 0.74, 1.7}, {0.48, 0.52, 1.6},
-                              {0.06, 0.88, 1.4},   {0.76, 0.40, 1.5},  {0.46, -0.62, 1.5},
-                              {-0.52, -0.74, 1.4}, {0.80, -0.02, 1.3}};
+constexpr Crater Craters[] = {{0.20, 0.62, 2.3},   {-0.46, 0.72, 1.7}, {0.46, 0.50, 1.6},
+                              {0.04, 0.86, 1.4},   {0.20, 0.18, 1.5},  {0.52, -0.66, 1.5},
+                              {-0.52, -0.80, 1.4}, {0.02, -0.30, 1.3}};
 
-// The grey step (0 darkest .. 3 lightest) of a pixel inside the disc.
-int GreyStep(double x, double y) {
+Step SeaStep(double u, double v) {
+    if (Field(Floors, u, v) > 0.5) return Darkest;
+    if (Field(Deeps, u, v) > 0.5) return Sea;
+    return Field(Seas, u, v) > 0.5 ? Edge : Highland;
+}
+
+// The grey step of a pixel inside the disc.
+Step GreyStep(double x, double y) {
     double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
-    // Seas in two steps below the highlands, with an edge step between, so
-    // every sea fades in over two levels; the darkest floors inside them.
-    double sea = DepthIn(Seas, u, v);
-    int step = sea < 0 ? 3 : sea < 0.9 ? 2 : 1;
-    if (step == 1 && DepthIn(Floors, u, v) > 0) step = 0;
+    Step step = SeaStep(u, v);
     // Rays lighten the seas by a step; the highlands are as light already.
-    if (step < 3 && OnRay(x, y)) ++step;
+    if (step < Highland && OnRay(x, y)) step = Step(step + 1);
     for (const RayCrater& c : RayCraters()) {
         double d = std::hypot(x - (CentreX + c.u * RadiusX), y - (CentreY + c.v * RadiusY));
         if (d < c.radius)
-            step = 3;
+            step = Highland;
         else if (d < c.radius + 1.0)
-            step = std::min(step, 2); // a darker ring sets it off
+            step = std::min(step, Edge); // a darker ring sets it off
     }
     for (const Crater& c : Craters) {
         double dx = x - (CentreX + c.u * RadiusX), dy = y - (CentreY + c.v * RadiusY);
         double d = std::hypot(dx, dy);
-        if (d < c.radius && d > c.radius * 0.35 && dx + dy < -0.3) step = std::min(step, 2);
+        if (d < c.radius && d > c.radius * 0.35 && dx + dy < -0.3) step = std::min(step, Edge);
     }
-    // The limb: one step darker all round, two on the side away from the
-    // light (the lower right).
+    // The limb: a step darker all round, two on the side away from the
+    // light (the lower right) except in the belt.
     double limb = std::hypot(u, v);
-    if (limb > 0.93) step = std::min(step, (u + v > 0.5 && limb > 0.95) ? 1 : 2);
+    bool belt = y >= BeltFirst && y < BeltLast + 1;
+    if (limb > 0.93) step = std::min(step, (u + v > 0.5 && limb > 0.95 && !belt) ? Sea : Edge);
     return step;
+}
+
+// How much of a pixel the disc covers, 0..1, from 4 x 4 samples.
+double DiscCoverage(int x, int y) {
+    constexpr int Sub = 4;
+    int inside = 0;
+    for (int sy = 0; sy < Sub; ++sy)
+        for (int sx = 0; sx < Sub; ++sx) {
+            double u = (x + (sx + 0.5) / Sub - CentreX) / RadiusX,
+                   v = (y + (sy + 0.5) / Sub - CentreY) / RadiusY;
+            inside += u * u + v * v <= 1.0;
+        }
+    return double(inside) / (Sub * Sub);
 }
 
 } // namespace
@@ -145,19 +176,10 @@ int GreyStep(double x, double y) {
 art::IndexedImage PaintMoon(const art::Palette& palette) {
     art::IndexedImage img(MoonWidth, MoonHeight, 0);
     img.palette = palette;
-    constexpr int Sub = 4; // samples per pixel side for the rim's coverage
     for (int y = 0; y < MoonHeight - 1; ++y)
-        for (int x = 1; x < MoonWidth; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < Sub; ++sy)
-                for (int sx = 0; sx < Sub; ++sx) {
-                    double u = (x + (sx + 0.5) / Sub - CentreX) / RadiusX,
-                           v = (y + (sy + 0.5) / Sub - CentreY) / RadiusY;
-                    inside += u * u + v * v <= 1.0;
-                }
-            if (inside * 5 < Sub * Sub * 3) continue; // less than 60% covered: sky
-            img.at(x, y) = uint8_t(MoonGreyFirst + GreyStep(x + 0.5, y + 0.5));
-        }
+        for (int x = 1; x < MoonWidth; ++x)
+            if (DiscCoverage(x, y) >= 0.6)
+                img.at(x, y) = uint8_t(MoonGreyFirst + GreyStep(x + 0.5, y + 0.5));
     // A lone darker pixel in a flat area reads as noise, not as a feature:
     // it takes the colour around it. Lone bright pixels are the bright
     // craters and stay.
@@ -165,18 +187,35 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
     for (int y = 1; y + 1 < MoonHeight; ++y)
         for (int x = 1; x + 1 < MoonWidth; ++x) {
             uint8_t v = painted.at(x, y), left = painted.at(x - 1, y);
-            if (v && v < MoonGreyFirst + 3 && left > v && left == painted.at(x + 1, y) &&
+            if (v && v < MoonGreyFirst + Highland && left > v && left == painted.at(x + 1, y) &&
                 left == painted.at(x, y - 1) && left == painted.at(x, y + 1))
                 img.at(x, y) = left;
         }
     // Where two outlines cross they can leave a 2 x 2 checker, which
     // flickers as the moon moves; give such a block's top right the colour
-    // of its top left.
-    for (int y = 0; y + 1 < MoonHeight; ++y)
-        for (int x = 0; x + 1 < MoonWidth; ++x) {
-            uint8_t a = img.at(x, y), b = img.at(x + 1, y);
-            if (a != b && img.at(x + 1, y + 1) == a && img.at(x, y + 1) == b && a && b)
-                img.at(x + 1, y) = a;
+    // of its top left, until none is left.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int y = 0; y + 1 < MoonHeight; ++y)
+            for (int x = 0; x + 1 < MoonWidth; ++x) {
+                uint8_t a = img.at(x, y), b = img.at(x + 1, y);
+                if (a != b && img.at(x + 1, y + 1) == a && img.at(x, y + 1) == b && a && b)
+                    img.at(x + 1, y) = a, changed = true;
+            }
+    }
+    // The glow: the sky pixels that touch the disc, side by side or above
+    // and below, take the darkest grey.
+    art::IndexedImage disc = img;
+    for (int y = 0; y < MoonHeight - 1; ++y)
+        for (int x = 1; x < MoonWidth; ++x) {
+            if (disc.at(x, y)) continue;
+            bool touches = false;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                int nx = x + dx, ny = y + dy;
+                touches |=
+                    nx >= 0 && ny >= 0 && nx < MoonWidth && ny < MoonHeight && disc.at(nx, ny) != 0;
+            }
+            if (touches) img.at(x, y) = uint8_t(MoonGreyFirst + Darkest);
         }
     return img;
 }

@@ -1,5 +1,5 @@
 // The night picture: the day picture's landscape under a black sky with a
-// glow along the horizon and stars, and lamplight in the cabin's windows.
+// glow along the horizon and stars.
 #include <algorithm>
 #include <cmath>
 
@@ -61,14 +61,6 @@ art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& p
         for (int x = 0; x < Width; ++x)
             if (IsDaySky(day.at(x, y))) img.at(x, y) = uint8_t(GlowAt(x, y));
     PaintStars(img, day);
-    // Lamplight: the windows glow, brightest in their middle, and throw a
-    // little light on the snow below.
-    for (int y = 0; y + 1 < Height; ++y)
-        for (int x = 1; x + 1 < Width; ++x)
-            if (day.at(x, y) == DayWindow) {
-                bool edge = day.at(x - 1, y) != DayWindow || day.at(x + 1, y) != DayWindow;
-                img.at(x, y) = uint8_t(WindowFirst + (edge ? 3 : 4));
-            }
     return img;
 }
 

@@ -59,7 +59,6 @@ art::Palette DayPalette() {
     Spread(p, Field, {{14, 18, 36}, {24, 30, 47}, {35, 41, 55}, {44, 49, 59}, {50, 54, 61}});
     p[Sparkle] = {63, 63, 63};
     p[Glint] = {60, 58, 46};
-    p[DayWindow] = {13, 15, 24};
 
     // Logo: the chrome ramp, then outline, shadow, snow caps and icicles.
     Spread(p, LogoFirst, 16,
@@ -71,8 +70,8 @@ art::Palette DayPalette() {
             {40, 55, 63},
             {54, 62, 63},
             {63, 63, 63}});
-    p[LogoOutline] = {1, 1, 7};
-    p[LogoShadow] = {5, 4, 18};
+    p[LogoOutline] = {18, 27, 46};
+    p[LogoShadow] = {1, 1, 6};
     Spread(p, LogoSnowFirst, LogoSnowCount, {{26, 32, 50}, {44, 50, 61}, {63, 63, 63}});
     Spread(p, IcicleFirst, IcicleCount, {{14, 30, 52}, {34, 52, 63}, {58, 63, 63}});
     Spread(p, LogoRedFirst, LogoRedCount, {{30, 2, 6}, {50, 8, 10}, {63, 26, 22}});
@@ -85,8 +84,9 @@ art::Palette DayPalette() {
     Spread(p, StarFirst, StarCount, {{10, 12, 22}, {26, 28, 40}, {46, 48, 56}, {63, 63, 63}});
     p[StarFirst + StarCount - 1] = {63, 58, 44}; // one warm star colour
 
-    // Lamp light in the cabin windows.
-    Spread(p, WindowFirst, 5, {{28, 14, 4}, {50, 30, 8}, {63, 50, 22}, {63, 61, 42}});
+    // Lamp light in the cabin windows, a shade under white, so that a flake
+    // falling past them still shows.
+    Spread(p, WindowFirst, 5, {{28, 14, 4}, {46, 26, 6}, {58, 40, 12}, {63, 54, 28}});
 
     for (int i = 0; i < 12; ++i)
         p[size_t(FontRampFirst + i)] = {FontRamp[i][0], FontRamp[i][1], FontRamp[i][2]};

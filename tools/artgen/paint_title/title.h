@@ -20,8 +20,9 @@ constexpr int LetteringFirst = 72; // 72..78: the script lettering
 constexpr int NightFirst = 80;     // 80..95: night sky only
 constexpr int LogoExtraFirst = 96; // 96..110: logo outline, snow caps, icicles
 constexpr int WindowFirst = 111;   // 111..115: lamp light, never dimmed at night
-constexpr int FontRampFirst = 116; // 116..127: the scroller font's ramp
-constexpr int SkyFirst = 128;      // 128..156: the day sky, one entry per band
+constexpr int LampEdge = 114, LampMiddle = 115; // the cabin's windows
+constexpr int FontRampFirst = 116;              // 116..127: the scroller font's ramp
+constexpr int SkyFirst = 128;                   // 128..156: the day sky, one entry per band
 constexpr int SkyCount = 29;
 constexpr int White = 255;
 
@@ -36,9 +37,8 @@ constexpr Ramp FarRange{167, 9};
 constexpr Ramp Wood{176, 6};
 constexpr Ramp Forest{182, 6};
 constexpr Ramp Field{192, 48};
-constexpr int Sparkle = 188;   // a white glint on the snow in front, below the falling snow
-constexpr int DayWindow = 189; // the cabin's windows by day
-constexpr int Glint = 190;     // a pale gold glint, a shade under the flakes' white
+constexpr int Sparkle = 188; // a white glint on the snow in front, below the falling snow
+constexpr int Glint = 190;   // a pale gold glint, a shade under the flakes' white
 
 // The logo's entries besides its chrome ramp.
 constexpr int LogoOutline = 96, LogoShadow = 97;
@@ -63,6 +63,7 @@ constexpr int ClippedFirstRow = 75; // from here to SkyLastRow the logo shows on
 constexpr int ClearEnd = 38198;     // the night sky lies in screen bytes 0..ClearEnd
 constexpr int MoonLeft = 80, MoonTop = 6, MoonWidth = 52, MoonHeight = 44;
 constexpr int LetteringLeft = 140, LetteringTop = 91, LetteringWidth = 135, LetteringHeight = 60;
+constexpr int LetteringInkTop = 96; // the screen row of the lettering's tallest tip
 constexpr int SleighWidth = 47, SleighHeight = 7, SleighFrames = 3;
 
 art::Palette DayPalette();
@@ -73,15 +74,17 @@ std::vector<int> DuskSkyTable(const art::Palette& day);
 
 // The landscape of both pictures and the day sky over it.
 art::IndexedImage PaintDay(const art::Palette& palette);
-// The same landscape under a starry sky, with the cabin's windows lit.
+// The same landscape under a starry sky.
 art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& palette);
 
 art::IndexedImage PaintLogo(const art::Palette& palette);
 art::IndexedImage PaintMoon(const art::Palette& palette);
 // The sleigh's frames from their hand-made pixel map (a text file).
 art::IndexedImage PaintSleigh(const art::Palette& palette, const std::string& mapPath);
-// The script lettering, with the hand-placed glints of its map (a text file).
-art::IndexedImage PaintLettering(const art::Palette& palette, const std::string& glintsPath);
+// The script lettering, with the hand-pixelled ampersand and the hand-placed
+// glints of their maps (text files).
+art::IndexedImage PaintLettering(const art::Palette& palette, const std::string& ampersandPath,
+                                 const std::string& glintsPath);
 
 // Deterministic noise for the painters (hashes of lattice points, no global
 // random state), values in -1..1 unless said otherwise.
