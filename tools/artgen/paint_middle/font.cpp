@@ -6,7 +6,10 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "artlib.h"
 #include "middle.h"
@@ -18,13 +21,6 @@ namespace {
 
 constexpr int CellWidth = 19, CellHeight = 18, GlyphCount = 44;
 constexpr uint8_t Darkest = 116, Brightest = 127;
-
-// The glyphs in the scroller's alphabet order, with their widths. Å, Ä and
-// Ö stand as the letters a, b and o.
-constexpr char Glyphs[GlyphCount + 1] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabo!:,.1234567890'";
-constexpr std::array<int, GlyphCount> Widths = {
-    18, 19, 17, 18, 18, 18, 18, 19, 6, 16, 16, 16, 19, 18, 17, 17, 17, 17, 18, 19, 17, 17,
-    17, 17, 17, 17, 18, 18, 17, 6,  6, 7,  6,  9,  19, 18, 17, 19, 18, 19, 17, 18, 17, 7};
 
 // The ice-chrome ramp shared with the title pictures (6-bit levels). Its
 // first two entries are the steel rim: darker than the face, yet greyer and
@@ -42,267 +38,306 @@ constexpr std::array<art::Rgb6, 12> IceRamp = {{{14, 17, 27},
                                                 {59, 63, 63},
                                                 {63, 63, 58}}};
 
-constexpr double Stem = 5.0;  // width of vertical strokes
-constexpr double Bar = 4.0;   // height of horizontal strokes
-constexpr double Outer = 6.5; // radius of outer rounded corners
-constexpr double Inner = 2.0; // radius of the counters' corners
-constexpr double Slant = 5.4; // width of diagonal strokes
+// The strokes are measured in pixels from the cell's top-left corner; every
+// letter and digit is as tall as the cell.
+constexpr double H = CellHeight;
+constexpr double Stem = 5.0;           // width of vertical strokes
+constexpr double Bar = 4.0;            // height of horizontal strokes
+constexpr double Outer = 6.5;          // radius of outer rounded corners
+constexpr double Inner = 2.0;          // radius of the counters' corners
+constexpr double Slant = 5.4;          // width of diagonal strokes
+constexpr double Softer = Outer * 0.8; // the corners of B's and 8's bowls
 
 // The vertical frame of a letter: its top and bottom and the bar height;
 // the middle bar sits at the centre.
 struct Frame {
     double top, bottom, bar;
-    double MidTop() const { return (top + bottom - bar) / 2; }
-    double MidBottom() const { return (top + bottom + bar) / 2; }
+    constexpr double MidTop() const { return (top + bottom - bar) / 2; }
+    constexpr double MidBottom() const { return (top + bottom + bar) / 2; }
 };
+constexpr Frame Full{0, H, Bar};
+constexpr Frame Low{5.5, H, 3.5}; // under the ring or the dots of Å, Ä and Ö
+constexpr double Mt = Full.MidTop(), Mb = Full.MidBottom(); // the middle bar's edges
 
-void DrawO(ShapeCanvas& c, double w, Frame f, double radius = Outer) {
-    c.RoundRect(0, f.top, w, f.bottom, radius, radius, radius, radius);
-    c.RoundRect(Stem, f.top + f.bar, w - Stem, f.bottom - f.bar, Inner, Inner, Inner, Inner, false);
+// A position across a glyph of width w: `at` pixels plus `ofWidth` times w.
+// A plain number counts from the left edge, R(at) from the right edge and
+// M(at) from the middle, so that one stroke serves every width.
+struct Across {
+    double at = 0, ofWidth = 0;
+    constexpr Across(double at = 0, double ofWidth = 0) : at(at), ofWidth(ofWidth) {}
+    double In(double w) const { return at + ofWidth * w; }
+    // The same position in the glyph turned over left to right.
+    constexpr Across Mirrored() const { return {-at, 1 - ofWidth}; }
+};
+constexpr Across R(double at) {
+    return {at, 1};
+}
+constexpr Across M(double at) {
+    return {at, 0.5};
 }
 
-void DrawA(ShapeCanvas& c, double w, Frame f) {
-    c.RoundRect(0, f.top, w, f.bottom, Outer, Outer, 0, 0);
-    c.RoundRect(Stem, f.top + f.bar, w - Stem, f.MidTop(), Inner, Inner, 0, 0, false);
-    c.Rect(Stem, f.MidBottom(), w - Stem, f.bottom + 1, false);
+// A point of a glyph: across as above, down in pixels from the top row.
+struct Spot {
+    Across x;
+    double y;
+};
+// Corner radii in the order top-left, top-right, bottom-right, bottom-left.
+struct Corners {
+    double tl = 0, tr = 0, br = 0, bl = 0;
+};
+constexpr Corners Round(double r) {
+    return {r, r, r, r};
+}
+
+// One shape of a glyph, inked or cut out of the ink drawn before it.
+struct Stroke {
+    enum class Kind { Box, Line, Oval, Polygon } kind;
+    std::vector<Spot> spots; // box: two corners; line: two ends; oval: centre; polygon: points
+    Corners corners{};       // box
+    double width = 0;        // line: its width; oval: the radius across
+    double height = 0;       // oval: the radius down
+    bool ink = true;
+};
+using Strokes = std::vector<Stroke>;
+
+Stroke Box(Spot a, Spot b, Corners r = {}) {
+    return {Stroke::Kind::Box, {a, b}, r};
+}
+Stroke Line(Spot a, Spot b, double width) {
+    return {Stroke::Kind::Line, {a, b}, {}, width};
+}
+Stroke Oval(Spot centre, double rx, double ry) {
+    return {Stroke::Kind::Oval, {centre}, {}, rx, ry};
+}
+Stroke Polygon(std::vector<Spot> points) {
+    return {Stroke::Kind::Polygon, std::move(points)};
+}
+Stroke Cut(Stroke s) {
+    s.ink = false;
+    return s;
+}
+Strokes Join(std::initializer_list<Strokes> parts) {
+    Strokes all;
+    for (const Strokes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The parts that several glyphs share.
+Strokes LetterO(Frame f, double radius = Outer) {
+    return {Box({0, f.top}, {R(0), f.bottom}, Round(radius)),
+            Cut(Box({Stem, f.top + f.bar}, {R(-Stem), f.bottom - f.bar}, Round(Inner)))};
+}
+
+Strokes LetterA(Frame f) {
+    return {Box({0, f.top}, {R(0), f.bottom}, {Outer, Outer, 0, 0}),
+            Cut(Box({Stem, f.top + f.bar}, {R(-Stem), f.MidTop()}, {Inner, Inner, 0, 0})),
+            Cut(Box({Stem, f.MidBottom()}, {R(-Stem), f.bottom + 1}))};
 }
 
 // Upper bowl of P and R, closed by the middle bar.
-void DrawBowl(ShapeCanvas& c, double w, Frame f) {
-    c.RoundRect(0, f.top, w, f.MidBottom(), 0, Outer, Outer, 0);
-    c.RoundRect(Stem, f.top + f.bar, w - Stem, f.MidTop(), 0, Inner, Inner, 0, false);
-    c.Rect(0, f.top, Stem, f.bottom);
+Strokes Bowl(Frame f) {
+    return {Box({0, f.top}, {R(0), f.MidBottom()}, {0, Outer, Outer, 0}),
+            Cut(Box({Stem, f.top + f.bar}, {R(-Stem), f.MidTop()}, {0, Inner, Inner, 0})),
+            Box({0, f.top}, {Stem, f.bottom})};
+}
+
+// The two dots of Ä and Ö.
+const Strokes Dots = {Box({1.5, 0}, {1.5 + Stem, 4}), Box({R(-1.5 - Stem), 0}, {R(-1.5), 4})};
+
+// A box turned over left to right.
+Stroke Mirrored(Stroke box) {
+    const Spot a = box.spots[0], b = box.spots[1];
+    box.spots = {{b.x.Mirrored(), a.y}, {a.x.Mirrored(), b.y}};
+    const Corners r = box.corners;
+    box.corners = {r.tr, r.tl, r.bl, r.br};
+    return box;
 }
 
 // The two-turn shape of S (and of 2 and 5 mirrored or squared off): an upper
 // hook open to the right and a lower hook open to the left.
-void DrawTwoTurns(ShapeCanvas& c, double w, Frame f, bool mirrored, bool squareTop) {
-    double r = Outer;
-    auto x = [&](double u) { return mirrored ? w - u : u; };
-    auto box = [&](double u0, double y0, double u1, double y1, double a, double b, double cc,
-                   double d, bool ink) {
-        // a..d are the radii of the left-top, right-top, right-bottom, left-bottom corners
-        if (mirrored)
-            c.RoundRect(w - u1, y0, w - u0, y1, b, a, d, cc, ink);
-        else
-            c.RoundRect(u0, y0, u1, y1, a, b, cc, d, ink);
-    };
-    double top = squareTop ? 0 : r;
-    box(0, f.top, w, f.MidBottom(), top, top, 0, r, true);
-    box(Stem, f.top + f.bar, w + 1, f.MidTop(), squareTop ? 0 : Inner, 0, 0, Inner, false);
-    box(0, f.MidTop(), w, f.bottom, 0, r, r, r * 0.6, true);
-    box(-1, f.MidBottom(), w - Stem, f.bottom - f.bar, 0, Inner, Inner, 0, false);
-    // a clean left (right) edge for the middle bar where the upper hook ends
-    box(-1, f.MidBottom(), Stem, f.bottom - f.bar, 0, 0, 0, 0, false);
-    (void)x;
+Strokes TwoTurns(Frame f, bool mirrored, bool squareTop) {
+    const double top = squareTop ? 0 : Outer;
+    Strokes s = {
+        Box({0, f.top}, {R(0), f.MidBottom()}, {top, top, 0, Outer}),
+        Cut(Box({Stem, f.top + f.bar}, {R(1), f.MidTop()}, {squareTop ? 0 : Inner, 0, 0, Inner})),
+        Box({0, f.MidTop()}, {R(0), f.bottom}, {0, Outer, Outer, Outer * 0.6}),
+        Cut(Box({-1, f.MidBottom()}, {R(-Stem), f.bottom - f.bar}, {0, Inner, Inner, 0})),
+        // a clean left (right) edge for the middle bar where the upper hook ends
+        Cut(Box({-1, f.MidBottom()}, {Stem, f.bottom - f.bar}))};
+    if (mirrored)
+        for (Stroke& box : s) box = Mirrored(box);
+    return s;
 }
 
-void DrawGlyph(ShapeCanvas& c, char ch, double w) {
-    const Frame full{0, 18, Bar};
-    const double mt = full.MidTop(), mb = full.MidBottom(), mid = w / 2;
-    switch (ch) {
-    case 'A':
-        DrawA(c, w, full);
+struct Glyph {
+    char ch;
+    int width;
+    Strokes strokes;
+};
+
+// The glyphs in the scroller's alphabet order, with their widths and
+// strokes. Å, Ä and Ö stand as the letters a, b and o.
+const std::array<Glyph, GlyphCount> Font = {{
+    {'A', 18, LetterA(Full)},
+    {'B',
+     19,
+     {Box({0, 0}, {R(-1), Mb}, {0, Softer, Softer, 0}),
+      Box({0, Mt}, {R(0), H}, {0, Softer, Outer, 0}),
+      Cut(Box({Stem, Bar}, {R(-1 - Stem), Mt}, {0, Inner, Inner, 0})),
+      Cut(Box({Stem, Mb}, {R(-Stem), H - Bar}, {0, Inner, Inner, 0}))}},
+    {'C',
+     17,
+     {Box({0, 0}, {R(0), H}, Round(Outer)),
+      Cut(Box({Stem, Bar}, {R(1), H - Bar}, {Inner, 0, 0, Inner}))}},
+    {'D',
+     18,
+     {Box({0, 0}, {R(0), H}, {0, Outer, Outer, 0}),
+      Cut(Box({Stem, Bar}, {R(-Stem), H - Bar}, {0, Inner, Inner, 0}))}},
+    {'E',
+     18,
+     {Box({0, 0}, {R(0), Bar}), Box({0, Mt}, {R(-2), Mb}), Box({0, H - Bar}, {R(0), H}),
+      Box({0, 0}, {Stem, H})}},
+    {'F', 18, {Box({0, 0}, {R(0), Bar}), Box({0, Mt}, {R(-3), Mb}), Box({0, 0}, {Stem, H})}},
+    {'G',
+     18,
+     {Box({0, 0}, {R(0), H}, Round(Outer)),
+      Cut(Box({Stem, Bar}, {R(-Stem), H - Bar}, Round(Inner))),
+      Cut(Box({R(-Stem), Bar}, {R(1), Mt})), Box({M(-0.5), Mt}, {R(0), Mb})}},
+    {'H', 19, {Box({0, 0}, {Stem, H}), Box({R(-Stem), 0}, {R(0), H}), Box({0, Mt}, {R(0), Mb})}},
+    {'I', 6, {Box({0, 0}, {Stem, H})}},
+    {'J',
+     16,
+     {Box({0, -8}, {R(0), H}, {0, 0, Outer, Outer}),
+      Cut(Box({Stem, -8}, {R(-Stem), H - Bar}, {0, 0, Inner, Inner})),
+      Cut(Box({-1, -8}, {Stem, 10}))}},
+    {'K',
+     16,
+     {Box({0, 0}, {Stem, H}), Line({Stem - 1.5, 12.0}, {R(1.2), -2.0}, Slant),
+      Line({Stem + 0.5, 6.5}, {R(1.8), H + 2.5}, Slant + 0.4)}},
+    {'L', 16, {Box({0, 0}, {Stem, H}), Box({0, H - Bar}, {R(0), H})}},
+    {'M',
+     19,
+     {Box({0, 0}, {Stem, H}), Box({R(-Stem), 0}, {R(0), H}),
+      Line({2.0, -1.0}, {M(0.2), 13.5}, Slant - 0.4),
+      Line({R(-2.0), -1.0}, {M(-0.2), 13.5}, Slant - 0.4)}},
+    {'N',
+     18,
+     {Box({0, 0}, {Stem, H}), Box({R(-Stem), 0}, {R(0), H}),
+      Line({2.2, -0.5}, {R(-2.2), H + 0.5}, Slant + 0.6)}},
+    {'O', 17, LetterO(Full)},
+    {'P', 17, Bowl(Full)},
+    {'Q', 17,
+     Join({LetterO(Full),
+           {Cut(Line({M(-0.5), 10.0}, {R(1.0), H + 1.5}, Slant - 0.6)),
+            Line({M(1.0), 10.5}, {R(1.0), H - 0.5}, Slant - 1.2)}})},
+    {'R', 17,
+     Join({Bowl(Full),
+           {Line({M(-1.5), 8.0}, {R(0.5), H + 1.5}, Slant + 0.4),
+            Cut(Box({-1, H}, {R(2), H + 2}))}})},
+    {'S', 18, TwoTurns(Full, false, false)},
+    {'T', 19, {Box({0, 0}, {R(0), Bar}), Box({M(-Stem / 2), 0}, {M(Stem / 2), H})}},
+    {'U',
+     17,
+     {Box({0, -8}, {R(0), H}, {0, 0, Outer, Outer}),
+      Cut(Box({Stem, -8}, {R(-Stem), H - Bar}, {0, 0, Inner, Inner}))}},
+    {'V',
+     17,
+     {Line({2.4, -1.0}, {M(0.3), H + 1}, Slant), Line({R(-2.4), -1.0}, {M(-0.3), H + 1}, Slant),
+      Cut(Box({-1, H}, {R(1), H + 2}))}},
+    {'W',
+     17,
+     {Box({0, 0}, {Stem, H}), Box({R(-Stem), 0}, {R(0), H}),
+      Line({2.0, H + 1}, {M(0.2), 4.5}, Slant - 0.6),
+      Line({R(-2.0), H + 1}, {M(-0.2), 4.5}, Slant - 0.6)}},
+    {'X',
+     17,
+     {Line({2.2, -0.5}, {R(-2.2), H + 0.5}, Slant + 0.3),
+      Line({R(-2.2), -0.5}, {2.2, H + 0.5}, Slant + 0.3)}},
+    {'Y',
+     17,
+     {Line({2.2, -1.0}, {M(0.5), 10.0}, Slant), Line({R(-2.2), -1.0}, {M(-0.5), 10.0}, Slant),
+      Box({M(-Stem / 2), 9}, {M(Stem / 2), H})}},
+    {'Z',
+     17,
+     {Box({0, 0}, {R(0), Bar}), Box({0, H - Bar}, {R(0), H}),
+      Line({R(-2.6), Bar - 0.5}, {2.6, H + 0.5 - Bar}, Slant + 0.8)}},
+    {'a', // A with a ring
+     18, Join({LetterA(Low), {Oval({M(0), 2.2}, 3.6, 2.4), Cut(Box({M(-1), 1.5}, {M(1), 3}))}})},
+    {'b', 18, Join({LetterA(Low), Dots})},            // A with two dots
+    {'o', 17, Join({LetterO(Low, Outer - 1), Dots})}, // O with two dots
+    {'!', 6, {Box({0, 0}, {Stem, 12.5}), Box({0, H - Bar}, {Stem, H})}},
+    {':', 6, {Box({0, 4}, {Stem, 4 + Bar}), Box({0, H - Bar}, {Stem, H})}},
+    {',', // hangs from the baseline
+     7,
+     {Box({1.5, H - 7}, {1.5 + Stem, H - 2.5}),
+      Polygon({{1.5 + Stem, H - 3}, {3.8, H}, {0.8, H}, {2.5, H - 3}})}},
+    {'.', 6, {Box({0, H - Bar}, {Stem, H})}},
+    {'1',
+     9,
+     {Box({R(-Stem), 0}, {R(0), H}),
+      Polygon({{R(-Stem), 0}, {R(-Stem + 0.5), 5.5}, {0, 7.5}, {0, 3.0}, {R(-Stem - 1), 0}})}},
+    {'2', 19, TwoTurns(Full, true, false)},
+    {'3',
+     18,
+     {Box({0, 0}, {R(0), H}, {0, Outer, Outer, 0}),
+      Cut(Box({-1, Bar}, {R(-Stem), Mt}, {0, Inner, Inner, 0})),
+      Cut(Box({-1, Mb}, {R(-Stem), H - Bar}, {0, Inner, Inner, 0})), Cut(Box({-1, Mt}, {4, Mb}))}},
+    {'4',
+     17,
+     {Box({0, 0}, {Stem, Mb}), Box({0, Mt}, {R(0), Mb}), Box({R(-Stem - 2), 3}, {R(-2), H})}},
+    {'5', 19, TwoTurns(Full, false, true)},
+    {'6',
+     18,
+     {Box({0, 0}, {R(0), H}, Round(Outer)), Cut(Box({Stem, Mb}, {R(-Stem), H - Bar}, Round(Inner))),
+      Cut(Box({Stem, Bar}, {R(1), Mt}, {Inner, 0, 0, 0}))}},
+    {'7',
+     19,
+     {Box({0, 0}, {R(0), Bar}), Line({R(-2.8), 1.0}, {{0, 0.36}, H + 1.5}, Slant + 0.4),
+      Cut(Box({-1, H}, {R(1), H + 3}))}},
+    {'8',
+     17,
+     {Box({0.5, 0}, {R(-0.5), Mb}, Round(Softer)),
+      Box({0, Mt}, {R(0), H}, {Softer, Softer, Outer, Outer}),
+      Cut(Box({Stem + 0.5, Bar}, {R(-0.5 - Stem), Mt}, Round(Inner))),
+      Cut(Box({Stem, Mb}, {R(-Stem), H - Bar}, Round(Inner)))}},
+    {'9',
+     18,
+     {Box({0, 0}, {R(0), H}, Round(Outer)), Cut(Box({Stem, Bar}, {R(-Stem), Mt}, Round(Inner))),
+      Cut(Box({-1, Mb}, {R(-Stem), H - Bar}, {0, 0, Inner, 0}))}},
+    {'0', 17, Join({LetterO(Full), {Line({R(-Stem + 0.5), Bar}, {Stem - 0.5, H - Bar}, 2.6)}})},
+    {'\'',
+     7,
+     {Box({1.5, 0}, {1.5 + Stem, 4.5}),
+      Polygon({{1.5 + Stem, 4.0}, {3.8, 7.5}, {0.8, 7.5}, {2.5, 4.0}})}},
+}};
+
+void Draw(ShapeCanvas& c, const Stroke& s, double w) {
+    std::vector<Point> points;
+    for (const Spot& spot : s.spots) points.push_back({spot.x.In(w), spot.y});
+    const Point a = points[0];
+    switch (s.kind) {
+    case Stroke::Kind::Box: {
+        const Corners& r = s.corners;
+        c.RoundRect(a.x, a.y, points[1].x, points[1].y, r.tl, r.tr, r.br, r.bl, s.ink);
         break;
-    case 'B':
-        c.RoundRect(0, 0, w - 1, mb, 0, Outer * 0.8, Outer * 0.8, 0);
-        c.RoundRect(0, mt, w, 18, 0, Outer * 0.8, Outer, 0);
-        c.RoundRect(Stem, Bar, w - 1 - Stem, mt, 0, Inner, Inner, 0, false);
-        c.RoundRect(Stem, mb, w - Stem, 18 - Bar, 0, Inner, Inner, 0, false);
-        break;
-    case 'C':
-        c.RoundRect(0, 0, w, 18, Outer, Outer, Outer, Outer);
-        c.RoundRect(Stem, Bar, w + 1, 18 - Bar, Inner, 0, 0, Inner, false);
-        break;
-    case 'D':
-        c.RoundRect(0, 0, w, 18, 0, Outer, Outer, 0);
-        c.RoundRect(Stem, Bar, w - Stem, 18 - Bar, 0, Inner, Inner, 0, false);
-        break;
-    case 'E':
-        c.Rect(0, 0, w, Bar);
-        c.Rect(0, mt, w - 2, mb);
-        c.Rect(0, 18 - Bar, w, 18);
-        c.Rect(0, 0, Stem, 18);
-        break;
-    case 'F':
-        c.Rect(0, 0, w, Bar);
-        c.Rect(0, mt, w - 3, mb);
-        c.Rect(0, 0, Stem, 18);
-        break;
-    case 'G':
-        c.RoundRect(0, 0, w, 18, Outer, Outer, Outer, Outer);
-        c.RoundRect(Stem, Bar, w - Stem, 18 - Bar, Inner, Inner, Inner, Inner, false);
-        c.Rect(w - Stem, Bar, w + 1, mt, false);
-        c.Rect(mid - 0.5, mt, w, mb);
-        break;
-    case 'H':
-        c.Rect(0, 0, Stem, 18);
-        c.Rect(w - Stem, 0, w, 18);
-        c.Rect(0, mt, w, mb);
-        break;
-    case 'I':
-        c.Rect(0, 0, Stem, 18);
-        break;
-    case 'J':
-        c.RoundRect(0, -8, w, 18, 0, 0, Outer, Outer);
-        c.RoundRect(Stem, -8, w - Stem, 18 - Bar, 0, 0, Inner, Inner, false);
-        c.Rect(-1, -8, Stem, 10, false);
-        break;
-    case 'K':
-        c.Rect(0, 0, Stem, 18);
-        c.Line({Stem - 1.5, 12.0}, {w + 1.2, -2.0}, Slant);
-        c.Line({Stem + 0.5, 6.5}, {w + 1.8, 20.5}, Slant + 0.4);
-        break;
-    case 'L':
-        c.Rect(0, 0, Stem, 18);
-        c.Rect(0, 18 - Bar, w, 18);
-        break;
-    case 'M':
-        c.Rect(0, 0, Stem, 18);
-        c.Rect(w - Stem, 0, w, 18);
-        c.Line({2.0, -1.0}, {mid + 0.2, 13.5}, Slant - 0.4);
-        c.Line({w - 2.0, -1.0}, {mid - 0.2, 13.5}, Slant - 0.4);
-        break;
-    case 'N':
-        c.Rect(0, 0, Stem, 18);
-        c.Rect(w - Stem, 0, w, 18);
-        c.Line({2.2, -0.5}, {w - 2.2, 18.5}, Slant + 0.6);
-        break;
-    case 'O':
-        DrawO(c, w, full);
-        break;
-    case 'P':
-        DrawBowl(c, w, full);
-        break;
-    case 'Q':
-        DrawO(c, w, full);
-        c.Line({mid - 0.5, 10.0}, {w + 1.0, 19.5}, Slant - 0.6, false);
-        c.Line({mid + 1.0, 10.5}, {w + 1.0, 17.5}, Slant - 1.2);
-        break;
-    case 'R':
-        DrawBowl(c, w, full);
-        c.Line({mid - 1.5, 8.0}, {w + 0.5, 19.5}, Slant + 0.4);
-        c.Rect(-1, 18, w + 2, 20, false);
-        break;
-    case 'S':
-        DrawTwoTurns(c, w, full, false, false);
-        break;
-    case 'T':
-        c.Rect(0, 0, w, Bar);
-        c.Rect(mid - Stem / 2, 0, mid + Stem / 2, 18);
-        break;
-    case 'U':
-        c.RoundRect(0, -8, w, 18, 0, 0, Outer, Outer);
-        c.RoundRect(Stem, -8, w - Stem, 18 - Bar, 0, 0, Inner, Inner, false);
-        break;
-    case 'V':
-        c.Line({2.4, -1.0}, {mid + 0.3, 19.0}, Slant);
-        c.Line({w - 2.4, -1.0}, {mid - 0.3, 19.0}, Slant);
-        c.Rect(-1, 18, w + 1, 20, false);
-        break;
-    case 'W':
-        c.Rect(0, 0, Stem, 18);
-        c.Rect(w - Stem, 0, w, 18);
-        c.Line({2.0, 19.0}, {mid + 0.2, 4.5}, Slant - 0.6);
-        c.Line({w - 2.0, 19.0}, {mid - 0.2, 4.5}, Slant - 0.6);
-        break;
-    case 'X':
-        c.Line({2.2, -0.5}, {w - 2.2, 18.5}, Slant + 0.3);
-        c.Line({w - 2.2, -0.5}, {2.2, 18.5}, Slant + 0.3);
-        break;
-    case 'Y':
-        c.Line({2.2, -1.0}, {mid + 0.5, 10.0}, Slant);
-        c.Line({w - 2.2, -1.0}, {mid - 0.5, 10.0}, Slant);
-        c.Rect(mid - Stem / 2, 9, mid + Stem / 2, 18);
-        break;
-    case 'Z':
-        c.Rect(0, 0, w, Bar);
-        c.Rect(0, 18 - Bar, w, 18);
-        c.Line({w - 2.6, Bar - 0.5}, {2.6, 18.5 - Bar}, Slant + 0.8);
-        break;
-    case 'a': // A with a ring
-        DrawA(c, w, Frame{5.5, 18, 3.5});
-        c.Ellipse(mid, 2.2, 3.6, 2.4);
-        c.Rect(mid - 1, 1.5, mid + 1, 3, false);
-        break;
-    case 'b': // A with two dots
-        DrawA(c, w, Frame{5.5, 18, 3.5});
-        c.Rect(1.5, 0, 1.5 + Stem, 4);
-        c.Rect(w - 1.5 - Stem, 0, w - 1.5, 4);
-        break;
-    case 'o': // O with two dots
-        DrawO(c, w, Frame{5.5, 18, 3.5}, Outer - 1);
-        c.Rect(1.5, 0, 1.5 + Stem, 4);
-        c.Rect(w - 1.5 - Stem, 0, w - 1.5, 4);
-        break;
-    case '!':
-        c.Rect(0, 0, Stem, 12.5);
-        c.Rect(0, 18 - Bar, Stem, 18);
-        break;
-    case ':':
-        c.Rect(0, 4, Stem, 4 + Bar);
-        c.Rect(0, 18 - Bar, Stem, 18);
-        break;
-    case ',':
-        c.Rect(1.5, 11, 1.5 + Stem, 15.5);
-        c.Polygon({{1.5 + Stem, 15.0}, {3.8, 18.0}, {0.8, 18.0}, {2.5, 15.0}});
-        break;
-    case '.':
-        c.Rect(0, 18 - Bar, Stem, 18);
-        break;
-    case '\'':
-        c.Rect(1.5, 0, 1.5 + Stem, 4.5);
-        c.Polygon({{1.5 + Stem, 4.0}, {3.8, 7.5}, {0.8, 7.5}, {2.5, 4.0}});
-        break;
-    case '1':
-        c.Rect(w - Stem, 0, w, 18);
-        c.Polygon({{w - Stem, 0}, {w - Stem + 0.5, 5.5}, {0, 7.5}, {0, 3.0}, {w - Stem - 1, 0}});
-        break;
-    case '2':
-        DrawTwoTurns(c, w, full, true, false);
-        break;
-    case '3':
-        c.RoundRect(0, 0, w, 18, 0, Outer, Outer, 0);
-        c.RoundRect(-1, Bar, w - Stem, mt, 0, Inner, Inner, 0, false);
-        c.RoundRect(-1, mb, w - Stem, 18 - Bar, 0, Inner, Inner, 0, false);
-        c.Rect(-1, mt, 4, mb, false);
-        break;
-    case '4':
-        c.Rect(0, 0, Stem, mb);
-        c.Rect(0, mt, w, mb);
-        c.Rect(w - Stem - 2, 3, w - 2, 18);
-        break;
-    case '5':
-        DrawTwoTurns(c, w, full, false, true);
-        break;
-    case '6':
-        c.RoundRect(0, 0, w, 18, Outer, Outer, Outer, Outer);
-        c.RoundRect(Stem, mb, w - Stem, 18 - Bar, Inner, Inner, Inner, Inner, false);
-        c.RoundRect(Stem, Bar, w + 1, mt, Inner, 0, 0, 0, false);
-        break;
-    case '7':
-        c.Rect(0, 0, w, Bar);
-        c.Line({w - 2.8, 1.0}, {w * 0.36, 19.5}, Slant + 0.4);
-        c.Rect(-1, 18, w + 1, 21, false);
-        break;
-    case '8':
-        c.RoundRect(0.5, 0, w - 0.5, mb, Outer * 0.8, Outer * 0.8, Outer * 0.8, Outer * 0.8);
-        c.RoundRect(0, mt, w, 18, Outer * 0.8, Outer * 0.8, Outer, Outer);
-        c.RoundRect(Stem + 0.5, Bar, w - 0.5 - Stem, mt, Inner, Inner, Inner, Inner, false);
-        c.RoundRect(Stem, mb, w - Stem, 18 - Bar, Inner, Inner, Inner, Inner, false);
-        break;
-    case '9':
-        c.RoundRect(0, 0, w, 18, Outer, Outer, Outer, Outer);
-        c.RoundRect(Stem, Bar, w - Stem, mt, Inner, Inner, Inner, Inner, false);
-        c.RoundRect(-1, mb, w - Stem, 18 - Bar, 0, 0, Inner, 0, false);
-        break;
-    case '0':
-        DrawO(c, w, full);
-        c.Line({w - Stem + 0.5, Bar}, {Stem - 0.5, 18 - Bar}, 2.6);
-        break;
-    default:
-        throw std::logic_error("no glyph for a character of the scroller's alphabet");
     }
+    case Stroke::Kind::Line:
+        c.Line(a, points[1], s.width, s.ink);
+        break;
+    case Stroke::Kind::Oval:
+        c.Ellipse(a.x, a.y, s.width, s.height, s.ink);
+        break;
+    case Stroke::Kind::Polygon:
+        c.Polygon(points, s.ink);
+        break;
+    }
+}
+
+// The glyph number of a character of the scroller's alphabet, or -1.
+int GlyphOf(char ch) {
+    for (int g = 0; g < GlyphCount; ++g)
+        if (Font[size_t(g)].ch == ch) return g;
+    return -1;
 }
 
 // The chrome gradient from the top row to the bottom row (shade 0 = 116):
@@ -353,16 +388,16 @@ art::IndexedImage BandPreview(const art::IndexedImage& strip, const std::string&
         for (int x = 0; x < 320; ++x) band.at(x, y) = uint8_t((5 * (y / 3) + x) % 10 + 6);
     int x = 4;
     for (char ch : text) {
-        const char* found = std::find(Glyphs, Glyphs + GlyphCount, ch);
-        if (found == Glyphs + GlyphCount) {
+        const int g = GlyphOf(ch);
+        if (g < 0) {
             x += CellWidth;
             continue;
         }
-        int g = int(found - Glyphs);
-        for (int cx = 0; cx < Widths[size_t(g)] && x + cx < 320; ++cx)
+        const int w = Font[size_t(g)].width;
+        for (int cx = 0; cx < w && x + cx < 320; ++cx)
             for (int y = 0; y < CellHeight; ++y)
                 if (uint8_t v = strip.at(g * CellWidth + cx, y)) band.at(x + cx, y) = v;
-        x += Widths[size_t(g)] + 1;
+        x += w + 1;
         if (x >= 320) break;
     }
     return band;
@@ -374,9 +409,10 @@ void PaintScrollerFont(const std::string& assets, const std::string& previews) {
     art::IndexedImage strip(CellWidth * GlyphCount, CellHeight);
     strip.palette = FontPalette();
     for (int g = 0; g < GlyphCount; ++g) {
-        const int w = Widths[size_t(g)];
+        const Glyph& glyph = Font[size_t(g)];
+        const int w = glyph.width;
         ShapeCanvas canvas(w, CellHeight);
-        DrawGlyph(canvas, Glyphs[g], w);
+        for (const Stroke& stroke : glyph.strokes) Draw(canvas, stroke, w);
         std::vector<bool> ink(size_t(w * CellHeight));
         for (int y = 0; y < CellHeight; ++y)
             for (int x = 0; x < w; ++x) ink[size_t(y * w + x)] = canvas.Coverage(x, y) >= 0.5;
@@ -384,7 +420,8 @@ void PaintScrollerFont(const std::string& assets, const std::string& previews) {
     }
     art::SaveAndReport(assets + "/scroller-font.png", strip);
     std::ofstream widths(assets + "/scroller-font-widths.txt");
-    for (int g = 0; g < GlyphCount; ++g) widths << Widths[size_t(g)] << (g % 11 == 10 ? '\n' : ' ');
+    for (int g = 0; g < GlyphCount; ++g)
+        widths << Font[size_t(g)].width << (g % 11 == 10 ? '\n' : ' ');
     if (!widths) throw std::runtime_error(assets + "/scroller-font-widths.txt: cannot be written");
     if (previews.empty()) return;
     art::SavePreview(previews + "/font-strip.png", strip, 4, 4);
