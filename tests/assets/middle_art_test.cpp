@@ -252,6 +252,33 @@ TEST_F(SpritePictureTest, LetteringUsesTheLogoShadesOnBlack) {
         }
 }
 
+// The scene shows the lettering at about half strength, so its face takes
+// the four light shades, 9 to 12, and the four dark ones are kept for the
+// extrusion behind it: every pixel of 13 to 16 lies 1 to 4 steps down and
+// to the right of a face pixel, and the face covers more than twice as
+// many pixels as the extrusion.
+TEST_F(SpritePictureTest, FaceTakesTheLightShadesAndTheExtrusionTheDark) {
+    auto face = [&](int x, int y) {
+        return x >= 0 && y >= CellSize && picture.at(x, y) >= 9 && picture.at(x, y) <= 12;
+    };
+    int faces = 0, extrusion = 0, astray = 0;
+    std::string firstAstray;
+    for (int y = CellSize; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t v = picture.at(x, y);
+            faces += face(x, y);
+            if (v < 13 || v > 16) continue;
+            ++extrusion;
+            bool behindFace = false;
+            for (int k = 1; k <= 4; ++k) behindFace = behindFace || face(x - k, y - k);
+            if (!behindFace && astray++ == 0)
+                firstAstray = std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_EQ(astray, 0) << "dark shades away from the face, the first at " << firstAstray;
+    EXPECT_GT(extrusion, 0);
+    EXPECT_GT(faces, 2 * extrusion);
+}
+
 // The sprite's centre runs along y = 110.5 - (x - 12) / 6. The lettering
 // is slanted to that line and centred on it: in every inked column its ink
 // stays within a letter height of the line, and on average the middle of

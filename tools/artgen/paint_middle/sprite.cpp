@@ -29,19 +29,19 @@ constexpr std::array<art::Rgb6, 8> SpriteColours = {{{30, 0, 6},
                                                      {18, 60, 14},
                                                      {48, 63, 36}}};
 
-// The lettering's shades 9 (white) to 16 (darkest): saturated ice blues,
-// cooler as they darken, so that the word still looks like ice at the half
-// strength the scene fades it to. The steps widen towards both ends (pale
-// lights, near-black darks), since halving every shade also halves the
-// contrast between neighbouring bands.
+// The lettering's shades 9 (white) to 16 (darkest). The scene shows them at
+// about half strength, so the face (9 to 12) keeps blue at full and steps
+// down in red and green only: pale ice that still reads as light on black.
+// The extrusion (13 to 15) is a deeper blue turned from the light, and 16
+// the outline and the shadow.
 constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
-                                                  {48, 60, 63},
-                                                  {32, 50, 63},
-                                                  {18, 35, 60},
-                                                  {9, 23, 52},
-                                                  {4, 13, 42},
-                                                  {1, 6, 30},
-                                                  {0, 2, 18}}};
+                                                  {36, 60, 63},
+                                                  {18, 48, 63},
+                                                  {6, 34, 63},
+                                                  {2, 19, 50},
+                                                  {1, 11, 38},
+                                                  {0, 5, 27},
+                                                  {0, 2, 17}}};
 
 constexpr uint8_t FirstShade = 9, Background = 255;
 constexpr int CellSize = 24;
@@ -120,72 +120,98 @@ void PaintMonogram(art::IndexedImage& picture, int cell, const CellMap& map) {
         }
 }
 
-// The sprite's centre runs along y = 110.5 - (x - 12) / 6; the lettering
-// is sheared to that slope and centred on it.
+// The row of the sprite's centre over column x of the screen.
 double PathCentre(double x) {
     return 110.5 - (x - 12.0) / 6.0;
 }
 
-// The eight shades down the height of the lettering, v from 0 (top) to 1:
-// polished ice reflecting a sky that brightens down to a sharp dark
-// horizon just below the middle, over a ground that lightens again. The
-// top band is darker than the white top edge, so the edge stands out even
-// at half strength. Where a band meets the next shade, the ordered dither
-// mixes the two over the rows nearest the edge (over 0.4 of a band), so
-// the edges do not step along the slant; a wider mix would not fit the
-// picture's budget. The horizon stays a sharp line.
-uint8_t LetteringShade(double v, int x, int y) {
-    static constexpr std::array<uint8_t, 16> Bands = {4, 4, 3, 3, 3, 2, 2, 1,
-                                                      6, 5, 5, 4, 4, 4, 4, 3};
-    const int last = int(Bands.size()) - 1;
-    double threshold = (art::Bayer4(x, y) - 0.5) * 0.4;
-    int plain = std::clamp(int(std::floor(v * Bands.size())), 0, last);
-    int dithered = std::clamp(int(std::floor(v * Bands.size() + threshold)), 0, last);
-    int band = std::abs(Bands[size_t(dithered)] - Bands[size_t(plain)]) == 1 ? dithered : plain;
-    return uint8_t(FirstShade + Bands[size_t(band)]);
+// The slanted lettering as a block of ice seen from the front and a little
+// from above the left: the face of each letter, and behind it an extrusion
+// to the lower right whose sides are turned from the light. The face takes
+// the four light shades (9 to 12), the extrusion the four dark ones.
+class Lettering {
+  public:
+    Lettering();
+    void Paint(art::IndexedImage& picture) const;
+
+  private:
+    static constexpr int Depth = 4; // of the extrusion, in diagonal steps
+    bool Face(int x, int y) const;
+    int ExtrusionStep(int x, int y) const; // 1 to Depth, 0 outside
+    uint8_t FaceShade(int x, int y) const;
+    uint8_t ExtrusionShade(int x, int y, int step) const;
+    double Row(int x, int y) const; // rows down from the cap height, along the slant
+    art::Coverage text_;
+    int left_ = 0;
+    double capTop_ = 0;
+};
+
+Lettering::Lettering() {
+    const std::string font = art::FindFont("LeagueSpartan-Black.otf", "fonts-league-spartan");
+    text_ = art::RenderLine(font, 46, U"FROSTNIGHT", 2);
+    left_ = (320 - text_.width - Depth) / 2;
+    capTop_ = text_.top - 32.0;
 }
 
-// Coverage of the text mask at column u and fractional row v.
-double SampleRows(const art::Coverage& text, int u, double v) {
+// The sprite's centre runs along y = 110.5 - (x - 12) / 6; the lettering,
+// extrusion included, is sheared to that slope and centred on it.
+double Lettering::Row(int x, int y) const {
+    double maskTop = PathCentre(x + 0.5) - (text_.height + Depth) / 2.0;
+    return y + 0.5 - maskTop - capTop_;
+}
+
+bool Lettering::Face(int x, int y) const {
+    double v = Row(x, y) + capTop_ - 0.5;
     int v0 = int(std::floor(v));
     double f = v - v0;
-    return ((1 - f) * text.at(u, v0) + f * text.at(u, v0 + 1)) / 255.0;
+    int u = x - left_;
+    return (1 - f) * text_.at(u, v0) + f * text_.at(u, v0 + 1) >= 128;
 }
 
-// The slanted lettering: a bevelled word with a white top edge, a 1-pixel
-// outline in the darkest shade and a drop shadow to the lower right, so it
-// still reads as a shaded word at the half strength the scene shows it.
-void PaintLettering(art::IndexedImage& picture) {
-    const std::string font = art::FindFont("LeagueSpartan-Black.otf", "fonts-league-spartan");
-    const art::Coverage text = art::RenderLine(font, 48, U"FROSTNIGHT", 1);
-    const int left = (320 - text.width) / 2;
-    const double capTop = text.top - 33.5; // rows of the mask above the cap height
-    auto row = [&](int x, int y) { return y - (PathCentre(x) - text.height / 2.0); };
-    auto ink = [&](int x, int y) { return SampleRows(text, x - left, row(x, y)) >= 0.5; };
-    const int shadowX = 2, shadowY = 2;
-    const uint8_t Outline = FirstShade + 7, Shadow = FirstShade + 6;
-    for (int x = 0; x < 320; ++x)
-        for (int y = CellSize; y < 200; ++y) {
-            if (ink(x, y)) {
-                // A bevel lit from above: the top edge white, the row
-                // under it and the left edge light, the lower edge dark.
-                uint8_t shade = LetteringShade((row(x, y) - capTop) / 34.0, x, y);
-                if (!ink(x, y - 1))
-                    shade = FirstShade;
-                else if (!ink(x, y - 2) || !ink(x - 1, y))
-                    shade = FirstShade + 1;
-                else if (!ink(x, y + 1))
-                    shade = FirstShade + 5;
-                picture.at(x, y) = shade;
-                continue;
-            }
-            bool edge = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) edge = edge || ink(x + dx, y + dy);
-            if (edge)
-                picture.at(x, y) = Outline;
-            else if (ink(x - shadowX, y - shadowY) || ink(x - shadowX + 1, y - shadowY + 1))
-                picture.at(x, y) = Shadow;
+int Lettering::ExtrusionStep(int x, int y) const {
+    for (int k = 1; k <= Depth; ++k)
+        if (Face(x - k, y - k)) return k;
+    return 0;
+}
+
+// The face: a white rim where the light falls on the top and left edges,
+// then pale to deeper ice down the letter in three bands. Where one band
+// meets the next, the pixels that the band edge cuts near the middle take
+// the two shades in a checker, so the edge runs smoothly along the slant
+// instead of in steps of six pixels.
+uint8_t Lettering::FaceShade(int x, int y) const {
+    if (!Face(x, y - 1) || !Face(x - 1, y)) return FirstShade;
+    static constexpr std::array<double, 2> Edges = {11.0, 21.0}; // rows below the cap height
+    const double top = Row(x, y) - 0.5;                          // of the pixel
+    int band = 0;
+    for (double edge : Edges) {
+        double above = std::clamp(edge - top, 0.0, 1.0); // of the pixel, in the band above
+        if (above >= 0.7) break;
+        if (above > 0.3 && (x + y) % 2 == 0) break;
+        ++band;
+    }
+    return uint8_t(FirstShade + 1 + band);
+}
+
+// The extrusion's sides are turned from the light: those under an edge of
+// the face darker than those right of an upright stroke, and both darker
+// towards the back.
+uint8_t Lettering::ExtrusionShade(int x, int y, int step) const {
+    int up = 1, across = 1;
+    while (up <= Depth + 1 && !Face(x, y - up)) ++up;
+    while (across <= Depth + 1 && !Face(x - across, y)) ++across;
+    const bool under = up < across;
+    const int back = step > Depth / 2 ? 1 : 0;
+    return uint8_t(FirstShade + (under ? 5 : 4) + back + (under && step == Depth ? 1 : 0));
+}
+
+void Lettering::Paint(art::IndexedImage& picture) const {
+    for (int y = CellSize; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (Face(x, y))
+                picture.at(x, y) = FaceShade(x, y);
+            else if (int step = ExtrusionStep(x, y))
+                picture.at(x, y) = ExtrusionShade(x, y, step);
         }
 }
 
@@ -238,7 +264,7 @@ void PaintSpriteScene(const std::string& assets, const std::string& previews) {
         for (int x = 0; x < 5 * CellSize; ++x) picture.at(x, y) = Background;
     const std::array<CellMap, 5> cells = ReadCells(assets + "/sprite-cells.txt");
     for (int cell = 0; cell < 5; ++cell) PaintMonogram(picture, cell, cells[size_t(cell)]);
-    PaintLettering(picture);
+    Lettering().Paint(picture);
     art::SaveAndReport(assets + "/sprite.png", picture);
     art::SaveAndReport(assets + "/sprite-palette.png", Swatches(spritePalette));
     art::SaveAndReport(assets + "/logo-palette.png", Swatches(logoPalette));
