@@ -190,10 +190,9 @@ constexpr double SkySpread = 0.5; // width of each blend, in bands
 constexpr int SkyCellWidth = 3;
 
 void PaintSky(art::IndexedImage& picture) {
-    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
-            double threshold = (bayer[y & 3][(x / SkyCellWidth) & 3] + 0.5) / 16 - 0.5;
+            double threshold = art::Bayer4(x / SkyCellWidth, y) - 0.5;
             double band = (y + 0.5) * SkySteps / 200 + threshold * SkySpread;
             picture.at(x, y) = uint8_t(SkyFirst + std::clamp(int(band), 0, SkySteps - 1));
         }
