@@ -5,16 +5,16 @@
 // same FM core (targets: at least 40 times faster than real time, at most
 // 1.15 times the FM core's own time). Every run is a process of its own,
 // the WAV run and the core alone paired (see paired.h).
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
 #include "fm_replay.h"
 #include "host/session.h"
 #include "paired.h"
 #include "pc/machine.h"
-#include "test_machine.h"
 
 namespace {
 
@@ -26,24 +26,21 @@ class BenchFrontEnd : public host::FrontEnd {
 // One show as the headless program runs it; `writes`, when given, gets the
 // register stream. Returns the virtual time at its end.
 pc::Time RunShow(bool withSound, std::vector<bench::RegisterWrite>* writes) {
-    pc::Machine machine;
-    machine.setRandomSeed(1);
-    testing_support::ScriptedLines answer({"5"});
-    machine.console().setInput(&answer);
     host::Options options;
     options.headless = true;
     options.seed = 1;
+    options.detail = 5;
     if (withSound) options.wav = "/tmp/frostnight_show_bench_" + std::to_string(getpid()) + ".wav";
+    host::ShowRun show(host::ShowSettingsOf(options));
     host::Session session(options);
     BenchFrontEnd frontEnd;
-    session.attach(machine, frontEnd);
-    machine.setObserver(&session);
+    session.attach(show, frontEnd);
+    pc::Machine& machine = show.machine();
     if (writes)
         machine.opl().setWriteSink([&](pc::Time time, uint8_t reg, uint8_t value) {
             writes->push_back({time, reg, value});
         });
-    machine.run(LoadProgram, DemoMain);
-    machine.showFinalFrame();
+    show.run();
     session.finish(machine);
     if (withSound) std::remove(options.wav.c_str());
     return machine.now();

@@ -14,9 +14,10 @@
 int main() {
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
-    pc::Machine machine;
+    host::ShowRun show({});
     host::Options options;
     host::Session session(options);
+    pc::Machine& machine = show.machine();
     std::unique_ptr<host::WindowFrontEnd> window;
     try {
         window = std::make_unique<host::WindowFrontEnd>(machine);
@@ -24,8 +25,7 @@ int main() {
         std::printf("window sound: skipped (%s)\n", e.what());
         return 0;
     }
-    session.attach(machine, *window);
-    machine.setObserver(&session);
+    session.attach(show, *window);
     StartSongA();
     HookSongA();
     constexpr int Frames = 60 * 70;

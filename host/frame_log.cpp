@@ -30,10 +30,9 @@ std::string FrameLogLine(const pc::Machine& machine, int64_t frame, const std::s
     return line;
 }
 
-bool FrameLog::write(const pc::Machine& machine, int64_t frame, const std::string& marker) {
-    std::string line = FrameLogLine(machine, frame, marker);
-    line += '\n';
-    return file_.write(line.data(), line.size());
+bool FrameLog::write(const std::string& line) {
+    std::string ended = line + '\n'; // one write: a pipe never sees half a line
+    return file_.write(ended.data(), ended.size());
 }
 
 } // namespace host

@@ -18,8 +18,9 @@ class FrameLog {
     // Opens the file; throws Error (exit 2) when it cannot be written.
     explicit FrameLog(const std::string& path) : file_(Kind, path) {}
 
-    // Appends the frame's line; false once writing has failed.
-    bool write(const pc::Machine& machine, int64_t frame, const std::string& marker);
+    // Appends a frame's line (given without its line end); false once
+    // writing has failed.
+    bool write(const std::string& line);
     OutputFile& file() { return file_; }
 
   private:

@@ -11,11 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/driver.h"
 #include "error.h"
-#include "given_answer.h"
 #include "headless.h"
-#include "local_time.h"
 #include "signals.h"
 #include "window.h"
 
@@ -60,14 +57,12 @@ void CheckOutputs(const Options& options) {
 
 } // namespace
 
+ShowSettings ShowSettingsOf(const Options& options) {
+    // Headless, nobody is there to end the scroller.
+    return {options.seed, options.keys, options.detail, options.headless};
+}
+
 Session::Session(const Options& options) {
-    // Headless, nobody is there to end the scroller: Esc is pressed once its
-    // message has scrolled past, unless the script presses keys there.
-    std::vector<ScriptedKey> script;
-    if (!options.keys.empty()) script = ParseKeyScript(options.keys);
-    std::optional<ScriptedKey> standIn;
-    if (options.headless) standIn = ParseKeyScript(HeadlessKeyScript())[0];
-    if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
     std::optional<FrameSelection> pngSelection;
     if (!options.pngDir.empty()) pngSelection.emplace(options.pngFrames);
     CheckOutputs(options);
@@ -83,7 +78,9 @@ Session::Session(const Options& options) {
     }
 }
 
-void Session::attach(pc::Machine& machine, FrontEnd& frontEnd) {
+void Session::attach(ShowRun& show, FrontEnd& frontEnd) {
+    pc::Machine& machine = show.machine();
+    show.watch(this);
     frontEnd_ = &frontEnd;
     if (video_) video_->watchBreak([&machine] { return machine.breakRequested(); });
     pc::Opl2& chip = machine.opl();
@@ -113,10 +110,9 @@ void Session::lose(pc::Machine& machine, const std::string& failure) {
     machine.requestBreak();
 }
 
-void Session::onRetrace(pc::Machine& machine, int64_t frame) {
-    if (keys_)
-        for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
-    if (frameLog_ && !frameLog_->write(machine, frame, marker_)) {
+void Session::onFrame(ShowRun& show, int64_t frame) {
+    pc::Machine& machine = show.machine();
+    if (frameLog_ && !frameLog_->write(show.frameLogLine())) {
         lose(machine, frameLog_->file().failure());
         frameLog_.reset();
     }
@@ -145,9 +141,8 @@ void Session::onRetrace(pc::Machine& machine, int64_t frame) {
     }
 }
 
-void Session::onMarker(pc::Machine& machine, std::string_view name) {
-    marker_ = std::string(name);
-    if (keys_) keys_->onMarker(name, machine.frame());
+void Session::onScene(ShowRun& show, std::string_view name) {
+    pc::Machine& machine = show.machine();
     if (video_) {
         video_->addChapter(name);
         progress_->onScene(name, machine.frame());
@@ -190,10 +185,9 @@ void Session::abandon(pc::Machine& machine) {
 }
 
 int Run(const Options& options) {
-    pc::Machine machine;
-    machine.setStartTimeOfDay(LocalTimeOfDay());
-    machine.setRandomSeed(options.seed);
+    ShowRun show(ShowSettingsOf(options));
     Session session(options);
+    pc::Machine& machine = show.machine();
     std::unique_ptr<FrontEnd> frontEnd;
     // A frame log on standard output has it to itself; the prompt moves to
     // standard error.
@@ -204,25 +198,13 @@ int Run(const Options& options) {
         frontEnd = std::make_unique<WindowFrontEnd>(
             machine,
             WindowSettings{options.scale, options.integerScale, options.fullscreen, options.sound});
-    // An answer on the command line stands in for whatever input the front
-    // end reads the prompt from.
-    std::optional<GivenAnswer> answer;
-    if (options.detail) {
-        answer.emplace(machine, std::to_string(*options.detail));
-        machine.console().setInput(&*answer);
-    }
-    session.attach(machine, *frontEnd);
-    machine.setObserver(&session);
-    // The program starts from a DOS prompt, which shows the command typed.
-    machine.console().write("C:\\>frostnight");
-    machine.console().endLine();
+    session.attach(show, *frontEnd);
     BreakSignals signals(machine);
-    int exitCode = machine.run(LoadProgram, DemoMain);
+    int exitCode = show.run();
     // The prompt's error is on the emulated screen (and, headless, on
     // standard output); a window closes with it, so the terminal gets it too.
     if (exitCode == pc::InputErrorExitCode)
         std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
-    if (exitCode != pc::UserBreakExitCode) machine.showFinalFrame();
     if (exitCode == pc::InputErrorExitCode) {
         session.abandon(machine);
         return exitCode;

@@ -1,6 +1,6 @@
-// One run of the show on the emulated PC: what every front end does at each
-// frame (scripted keys, the frame log, PNG frames) and what is left to the
-// front end itself (showing the frame, pacing, sound).
+// The program's outputs of a show run (the frame log, PNG frames, WAV, VGM,
+// video, the progress line) and what is left to the front end itself
+// (showing the frame, pacing, sound).
 #pragma once
 
 #include <memory>
@@ -12,11 +12,11 @@
 
 #include "error.h"
 #include "frame_log.h"
-#include "keyscript.h"
 #include "options.h"
 #include "pc/machine.h"
 #include "png_frames.h"
 #include "progress.h"
+#include "show_run.h"
 #include "sound.h"
 #include "vgm_file.h"
 #include "video_file.h"
@@ -44,16 +44,17 @@ class FrontEnd {
 // that were there untouched. An output that fails during the show ends the
 // run as a break does (the program's break handler silences the chip), and
 // every other output is still finished whole.
-class Session : public pc::MachineObserver {
+class Session : public ShowWatcher {
   public:
     // Checks, then opens the outputs that the options ask for; throws
     // Error (exit 2).
     explicit Session(const Options& options);
-    // Connects the front end, and the chip to the sound outputs.
-    void attach(pc::Machine& machine, FrontEnd& frontEnd);
+    // Watches the show, and connects the front end, and the chip to the
+    // sound outputs.
+    void attach(ShowRun& show, FrontEnd& frontEnd);
 
-    void onRetrace(pc::Machine& machine, int64_t frame) override;
-    void onMarker(pc::Machine& machine, std::string_view name) override;
+    void onFrame(ShowRun& show, int64_t frame) override;
+    void onScene(ShowRun& show, std::string_view name) override;
     // Puts the outputs in place; throws Error (exit 1) naming each
     // output that failed, during the run or now.
     void finish(pc::Machine& machine);
@@ -67,7 +68,6 @@ class Session : public pc::MachineObserver {
 
     FrontEnd* frontEnd_ = nullptr;
     std::vector<std::string> failures_;
-    std::optional<KeyScheduler> keys_;
     std::unique_ptr<FrameLog> frameLog_;
     std::unique_ptr<PngFrameWriter> pngFrames_;
     std::unique_ptr<WavFile> wav_;
@@ -75,8 +75,11 @@ class Session : public pc::MachineObserver {
     std::unique_ptr<SoundPath> sound_;
     std::unique_ptr<VideoFile> video_;
     std::unique_ptr<ProgressLine> progress_;
-    std::string marker_;
 };
+
+// The show run that the options ask for; throws Error (exit 2) for a
+// malformed key script.
+ShowSettings ShowSettingsOf(const Options& options);
 
 // The exit code of a run that could not be carried through: an output
 // failed, or the run reached the longest time a run lasts.

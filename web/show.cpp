@@ -2,9 +2,6 @@
 
 #include <charconv>
 
-#include "driver/driver.h"
-#include "host/frame_log.h"
-#include "host/local_time.h"
 #include "page_bridge.h"
 #include "pc/display.h"
 
@@ -68,54 +65,40 @@ std::optional<std::string> SetParameter(Settings& settings, std::string_view nam
     return std::nullopt;
 }
 
-Show::Show(const Settings& settings) {
-    machine_.setStartTimeOfDay(host::LocalTimeOfDay());
-    machine_.setRandomSeed(settings.seed);
-    if (!settings.keys.empty())
-        keys_.emplace(host::ParseKeyScript(settings.keys));
-    else if (settings.fast)
-        keys_.emplace(host::ParseKeyScript(host::HeadlessKeyScript()));
-    if (settings.level) {
-        given_.emplace(machine_, std::to_string(*settings.level));
-        machine_.console().setInput(&*given_);
-    } else {
-        machine_.console().setInput(&typed_);
-    }
-    pc::Opl2& chip = machine_.opl();
+Show::Show(const Settings& settings)
+    : show_({settings.seed, settings.keys, settings.level, settings.fast}) {
+    pc::Machine& machine = show_.machine();
+    machine.console().setInput(&typed_);
+    pc::Opl2& chip = machine.opl();
     chip.setSampleSink([this](const int16_t* samples, size_t count) {
         samples_.addSamples(samples, count);
         sound_.insert(sound_.end(), samples, samples + count);
     });
     chip.setWriteSink(
         [this](pc::Time time, uint8_t reg, uint8_t value) { writes_.addWrite(time, reg, value); });
-    machine_.setObserver(this);
+    show_.watch(this);
 }
 
 int Show::run() {
-    // The program starts from a DOS prompt, which shows the command typed.
-    machine_.console().write("C:\\>frostnight");
-    machine_.console().endLine();
-    int exitCode = machine_.run(LoadProgram, DemoMain);
-    machine_.showFinalFrame();
-    machine_.opl().renderUntil(machine_.now());
+    int exitCode = show_.run();
+    pc::Machine& machine = show_.machine();
+    machine.opl().renderUntil(machine.now());
     if (!sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
     // The page keeps the last picture up, whatever it took of the frames.
-    showPicture(machine_.frame());
+    showPicture(machine.frame());
     return exitCode;
 }
 
-void Show::onRetrace(pc::Machine& machine, int64_t frame) {
-    if (keys_)
-        for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
-    std::string line = host::FrameLogLine(machine, frame, marker_);
+void Show::onFrame(host::ShowRun& show, int64_t frame) {
+    const std::string& line = show.frameLogLine();
     frameLog_ += line;
     frameLog_ += '\n';
-    present(frame, PictureKey(machine.vga(), frame, line));
+    present(frame, PictureKey(show.machine().vga(), frame, line));
 }
 
 // Hands the page what it asks for at this frame, then waits if it says so.
 void Show::present(int64_t frame, const std::string& key) {
-    double seconds = double(pc::ToMicroseconds(machine_.now())) / 1e6;
+    double seconds = double(pc::ToMicroseconds(show_.machine().now())) / 1e6;
     bool changed = key != pictureKey_;
     pictureKey_ = key;
     int wants = web_frame(int(frame), seconds, changed);
@@ -126,15 +109,13 @@ void Show::present(int64_t frame, const std::string& key) {
 }
 
 void Show::showPicture(int64_t frame) {
-    pc::RenderScreen(machine_.vga(), frame, image_);
+    pc::RenderScreen(show_.machine().vga(), frame, image_);
     ToRgba(image_, rgba_);
     web_picture(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
 }
 
-void Show::onMarker(pc::Machine&, std::string_view name) {
-    marker_ = std::string(name);
-    if (keys_) keys_->onMarker(name, machine_.frame());
-    web_scene(marker_.c_str());
+void Show::onScene(host::ShowRun& show, std::string_view) {
+    web_scene(show.scene().c_str());
 }
 
 } // namespace web

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "chip_digest.h"
-#include "host/given_answer.h"
-#include "host/keyscript.h"
+#include "host/show_run.h"
 #include "pc/display.h"
 #include "pc/line_editor.h"
 #include "pc/machine.h"
@@ -23,7 +22,7 @@ struct Settings {
     std::optional<int32_t> level; // the prompt's answer, given in advance
     std::optional<uint32_t> seed;
     std::string keys;  // a key script as for --keys
-    bool fast = false; // flat out, no sound, and Esc in the scroller as headless
+    bool fast = false; // flat out and without sound, the keys as a headless run has them
 };
 
 // Takes one parameter of the page's address into the settings. Returns
@@ -32,17 +31,17 @@ struct Settings {
 std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
                                         std::string_view value);
 
-class Show : public pc::MachineObserver {
+class Show : public host::ShowWatcher {
   public:
     explicit Show(const Settings& settings);
 
     // Runs the whole show; returns the program's exit code.
     int run();
     // A key typed in the page, as its character code.
-    void press(uint8_t code) { machine_.keyboard().push(code); }
+    void press(uint8_t code) { show_.machine().keyboard().push(code); }
 
-    void onRetrace(pc::Machine& machine, int64_t frame) override;
-    void onMarker(pc::Machine& machine, std::string_view name) override;
+    void onFrame(host::ShowRun& show, int64_t frame) override;
+    void onScene(host::ShowRun& show, std::string_view name) override;
 
     const std::string& frameLog() const { return frameLog_; }
     const ChipDigest& sampleDigest() const { return samples_; }
@@ -52,11 +51,8 @@ class Show : public pc::MachineObserver {
     void present(int64_t frame, const std::string& pictureKey);
     void showPicture(int64_t frame);
 
-    pc::Machine machine_;
-    pc::KeyboardLineInput typed_{machine_};
-    std::optional<host::GivenAnswer> given_;
-    std::optional<host::KeyScheduler> keys_;
-    std::string marker_;
+    host::ShowRun show_;
+    pc::KeyboardLineInput typed_{show_.machine()};
     std::string frameLog_;
     std::string pictureKey_; // of the latest frame
     ChipDigest samples_, writes_;

@@ -1,14 +1,15 @@
-// A headless run without a key script ends by itself: it presses Esc in the
+// A show run with nobody watching ends by itself: it presses Esc in the
 // scroller on the frame the last column of the message leaves the band,
 // as watched on the scene itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/driver.h"
-#include "host/session.h"
+#include "host/show_run.h"
 #include "music/music.h"
 #include "pc/machine.h"
 #include "scenes/scenes.h"
@@ -16,53 +17,52 @@
 
 namespace {
 
-class NoFrontEnd : public host::FrontEnd {
-  public:
-    void present(pc::Machine&, int64_t) override {}
-};
+host::ShowSettings Keys(bool unattended, std::string script = "") {
+    host::ShowSettings settings;
+    settings.keys = std::move(script);
+    settings.unattended = unattended;
+    return settings;
+}
 
-// The frames from the scroller's marker to the first Esc the session hands
-// out, or nothing within `limit` frames.
-std::optional<int64_t> EscAfterScroller(const host::Options& options, int64_t limit) {
-    pc::Machine machine;
-    host::Session session(options);
-    NoFrontEnd frontEnd;
-    session.attach(machine, frontEnd);
-    session.onMarker(machine, "scroller");
+// The frames from the scroller's marker to the first Esc the show run
+// hands out, or nothing within `limit` frames.
+std::optional<int64_t> EscAfterScroller(const host::ShowSettings& settings, int64_t limit) {
+    host::ShowRun show(settings);
+    show.onMarker(show.machine(), "scroller");
     for (int64_t frame = 1; frame <= limit; ++frame) {
-        session.onRetrace(machine, frame);
-        if (machine.keyboard().available()) return frame;
+        show.onRetrace(show.machine(), frame);
+        if (show.machine().keyboard().available()) return frame;
     }
     return std::nullopt;
 }
 
 constexpr int BandTop = 155, BandRows = 18;
 
-// The scroller scene on its own, announced to a headless session, watched
-// frame by frame (counted from its start): when the session pressed Esc,
+// The scroller scene on its own, announced to an unattended show run,
+// watched frame by frame (counted from its start): when the run pressed Esc,
 // when the band was first complete, and which rows of the band's right-hand
 // column, where each new column of the message comes in, had ink.
 class WatchedScroller : public pc::MachineObserver {
   public:
-    explicit WatchedScroller(const host::Options& options) : session_(options) {}
+    explicit WatchedScroller(const host::ShowSettings& settings) : show_(settings) {}
 
-    // Runs the scene on a cleared screen; the Esc that the session hands out
-    // ends it.
+    // Runs the scene on a cleared screen; the Esc that the show run hands
+    // out ends it.
     void run() {
+        pc::Machine& machine = show_.machine();
         pc::SetVideoMode(pc::GraphicsMode);
         LoadSongB();
         SetupInstruments();
         LoadProgram();
-        session_.attach(machine_, frontEnd_);
-        machine_.setObserver(this);
-        session_.onMarker(machine_, "scroller");
-        start_ = machine_.frame();
+        machine.setObserver(this);
+        show_.onMarker(machine, "scroller");
+        start_ = machine.frame();
         ScrollerScene();
-        machine_.setObserver(nullptr);
+        machine.setObserver(nullptr);
     }
     void onRetrace(pc::Machine& machine, int64_t frame) override {
         bool waiting = machine.keyboard().available();
-        session_.onRetrace(machine, frame);
+        show_.onRetrace(machine, frame);
         int64_t at = frame - start_;
         if (!esc && !waiting && machine.keyboard().available()) esc = at;
         if (!complete && BandComplete()) complete = at;
@@ -93,9 +93,7 @@ class WatchedScroller : public pc::MachineObserver {
         return ink;
     }
 
-    pc::Machine machine_;
-    host::Session session_;
-    NoFrontEnd frontEnd_;
+    host::ShowRun show_;
     int64_t start_ = 0;
 };
 
@@ -108,9 +106,7 @@ size_t Period(const std::vector<uint32_t>& columns, size_t overlap) {
 }
 
 TEST(HeadlessKeys, EscComesOnTheFrameTheLastColumnOfTheMessageLeavesTheBand) {
-    host::Options options;
-    options.headless = true;
-    WatchedScroller scroller(options);
+    WatchedScroller scroller(Keys(true));
     scroller.run();
     ASSERT_TRUE(scroller.complete && scroller.esc);
     // The message's first column comes in on the frame the band is complete;
@@ -123,22 +119,17 @@ TEST(HeadlessKeys, EscComesOnTheFrameTheLastColumnOfTheMessageLeavesTheBand) {
 }
 
 TEST(HeadlessKeys, AKeyScriptOrTheWindowPressNothingByThemselves) {
-    host::Options scripted;
-    scripted.headless = true;
-    scripted.keys = "x@scroller+5f";
-    pc::Machine machine;
-    host::Session session(scripted);
-    NoFrontEnd frontEnd;
-    session.attach(machine, frontEnd);
-    session.onMarker(machine, "scroller");
+    host::ShowRun show(Keys(true, "x@scroller+5f"));
+    pc::Machine& machine = show.machine();
+    show.onMarker(machine, "scroller");
     int escapes = 0;
     for (int64_t frame = 1; frame <= 10000; ++frame) {
-        session.onRetrace(machine, frame);
+        show.onRetrace(machine, frame);
         while (machine.keyboard().available()) escapes += machine.keyboard().read() == 27;
     }
     EXPECT_EQ(escapes, 0);
-    host::Options window; // no --headless
-    EXPECT_EQ(EscAfterScroller(window, 10000), std::nullopt);
+    EXPECT_EQ(EscAfterScroller(Keys(false), 10000), std::nullopt); // the window's
+    EXPECT_EQ(EscAfterScroller(Keys(true), 100000), ScrollerMessageFrames());
 }
 
 } // namespace

@@ -49,11 +49,11 @@ class SessionSound : public ::testing::Test {
         options.headless = true;
         options.vgm = vgmPath;
         options.wav = wavPath;
-        pc::Machine machine;
+        host::ShowRun show({});
         host::Session session(options);
+        pc::Machine& machine = show.machine();
         host::HeadlessFrontEnd frontEnd(machine);
-        session.attach(machine, frontEnd);
-        machine.setObserver(&session);
+        session.attach(show, frontEnd);
         uint8_t index = 0;
         machine.setPortTrace([&](const pc::PortAccess& a) {
             if (a.write && a.port == 0x388) index = a.value;

@@ -73,17 +73,17 @@ std::vector<uint8_t> ChipAtTheEnd(const std::vector<uint8_t>& vgm) {
     return chip;
 }
 
-// Passes everything on to the session and raises the signal when due.
+// Passes everything on to the show run and raises the signal when due.
 class BreakingObserver : public pc::MachineObserver {
   public:
-    BreakingObserver(host::Session& session, const BreakCase& c) : session_(session), case_(c) {}
+    BreakingObserver(host::ShowRun& show, const BreakCase& c) : show_(show), case_(c) {}
 
     void onRetrace(pc::Machine& machine, int64_t frame) override {
-        session_.onRetrace(machine, frame);
+        show_.onRetrace(machine, frame);
         if (!raised && !case_.inTheTick && due(frame)) raise(machine);
     }
     void onMarker(pc::Machine& machine, std::string_view name) override {
-        session_.onMarker(machine, name);
+        show_.onMarker(machine, name);
         if (name == case_.scene && markerFrame < 0) markerFrame = machine.frame();
     }
     void onChipWrite(pc::Machine& machine) {
@@ -105,7 +105,7 @@ class BreakingObserver : public pc::MachineObserver {
         std::raise(case_.signal);
     }
 
-    host::Session& session_;
+    host::ShowRun& show_;
     const BreakCase& case_;
 };
 
@@ -130,13 +130,14 @@ TEST_P(UserBreak, EndsAtOnceSilentWithItsFilesWhole) {
     if (c.wav) options.wav = base + ".wav";
     options.vgm = base + ".vgm";
 
-    pc::Machine machine;
+    host::ShowRun show(host::ShowSettingsOf(options));
     host::Session session(options);
+    pc::Machine& machine = show.machine();
     host::HeadlessFrontEnd frontEnd(machine);
-    session.attach(machine, frontEnd);
+    session.attach(show, frontEnd);
     ScriptedLines answer({"3"});
     machine.console().setInput(&answer);
-    BreakingObserver observer(session, c);
+    BreakingObserver observer(show, c);
     machine.setObserver(&observer);
     if (c.inTheTick)
         machine.setPortTrace([&](const pc::PortAccess& a) {
@@ -146,7 +147,7 @@ TEST_P(UserBreak, EndsAtOnceSilentWithItsFilesWhole) {
     std::optional<int> code;
     {
         host::BreakSignals signals(machine);
-        code = machine.run(LoadProgram, DemoMain);
+        code = show.run();
     }
     int64_t frames = machine.frame();
     session.finish(machine);

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
 #include "driver/scene_list.h"
-#include "host/keyscript.h"
-#include "test_machine.h"
-
-using namespace testing_support;
+#include "host/show_run.h"
 
 namespace {
 
@@ -21,36 +17,38 @@ struct FirstShown {
     int64_t frame;
 };
 
-TEST(SceneList, HoldsTheScenesOfATypicalRunWithTheFramesTheyAreFirstShownOn) {
-    pc::Machine machine;
-    machine.setRandomSeed(1);
-    ScriptedLines answer({"3"});
-    machine.console().setInput(&answer);
-    host::KeyScheduler keys(host::ParseKeyScript(host::HeadlessKeyScript()));
-    Recorder recorder;
-    size_t announced = 0;
-    std::vector<FirstShown> shown;
-    recorder.atRetrace = [&](pc::Machine& m, int64_t frame) {
-        // As the session does: a marker counts for keys at once, and the
-        // frame it comes before is the scene's first.
-        for (; announced < recorder.markers.size(); ++announced) {
-            const auto& [name, at] = recorder.markers[announced];
-            keys.onMarker(name, at);
-            shown.push_back({name, frame});
-        }
-        for (uint8_t code : keys.keysFor(frame)) m.keyboard().push(code);
-    };
-    machine.setObserver(&recorder);
-    ASSERT_EQ(machine.run(LoadProgram, DemoMain), 0);
-    machine.showFinalFrame(); // as the front ends show the picture the program ended on
-
-    ASSERT_EQ(shown.size(), size_t(SceneCount));
-    for (int i = 0; i < SceneCount; ++i) {
-        EXPECT_EQ(shown[i].name, SceneList[i].name);
-        EXPECT_EQ(shown[i].frame, SceneList[i].typicalFirstFrame) << SceneList[i].name;
+// A scene's first picture is the frame that follows its marker.
+class FirstFrames : public host::ShowWatcher {
+  public:
+    void onScene(host::ShowRun&, std::string_view name) override { pending_.emplace_back(name); }
+    void onFrame(host::ShowRun&, int64_t frame) override {
+        for (std::string& name : pending_) shown.push_back({std::move(name), frame});
+        pending_.clear();
+        last = frame;
     }
-    ASSERT_FALSE(recorder.frames.empty());
-    EXPECT_EQ(recorder.frames.back().number, TypicalLastFrame);
+    std::vector<FirstShown> shown;
+    int64_t last = 0;
+
+  private:
+    std::vector<std::string> pending_;
+};
+
+TEST(SceneList, HoldsTheScenesOfATypicalRunWithTheFramesTheyAreFirstShownOn) {
+    host::ShowSettings typical;
+    typical.seed = 1;
+    typical.answer = 3;
+    typical.unattended = true;
+    host::ShowRun show(typical);
+    FirstFrames first;
+    show.watch(&first);
+    ASSERT_EQ(show.run(), 0);
+
+    ASSERT_EQ(first.shown.size(), size_t(SceneCount));
+    for (int i = 0; i < SceneCount; ++i) {
+        EXPECT_EQ(first.shown[i].name, SceneList[i].name);
+        EXPECT_EQ(first.shown[i].frame, SceneList[i].typicalFirstFrame) << SceneList[i].name;
+    }
+    EXPECT_EQ(first.last, TypicalLastFrame);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
 #include "host/headless.h"
 #include "host/options.h"
 #include "host/session.h"
@@ -25,21 +24,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chip-reference: takes --headless runs without sound files\n");
         return host::UsageExitCode;
     }
-    pc::Machine machine;
-    machine.setRandomSeed(options.seed);
+    host::ShowRun show(host::ShowSettingsOf(options));
     host::Session session(options);
+    pc::Machine& machine = show.machine();
     host::HeadlessFrontEnd frontEnd(machine);
-    session.attach(machine, frontEnd);
+    session.attach(show, frontEnd);
     web::ChipDigest samples, writes;
     machine.opl().setSampleSink(
         [&](const int16_t* data, size_t count) { samples.addSamples(data, count); });
     machine.opl().setWriteSink(
         [&](pc::Time time, uint8_t reg, uint8_t value) { writes.addWrite(time, reg, value); });
-    machine.setObserver(&session);
-    machine.console().write("C:\\>frostnight");
-    machine.console().endLine();
-    int exitCode = machine.run(LoadProgram, DemoMain);
-    machine.showFinalFrame();
+    int exitCode = show.run();
     session.finish(machine);
     std::fprintf(stderr, "samples %s\nwrites %s\n", samples.text().c_str(), writes.text().c_str());
     return exitCode;

@@ -1,0 +1,57 @@
+#include "show_run.h"
+
+#include <utility>
+#include <vector>
+
+#include "driver/driver.h"
+#include "frame_log.h"
+#include "local_time.h"
+
+namespace host {
+
+ShowRun::ShowRun(const ShowSettings& settings) {
+    std::vector<ScriptedKey> script;
+    if (!settings.keys.empty()) script = ParseKeyScript(settings.keys);
+    std::optional<ScriptedKey> standIn;
+    if (settings.unattended) standIn = ParseKeyScript(HeadlessKeyScript())[0];
+    if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
+    if (settings.answer) answer_.emplace(machine_, std::to_string(*settings.answer));
+    machine_.setStartTimeOfDay(LocalTimeOfDay());
+    machine_.setRandomSeed(settings.seed);
+    machine_.setObserver(this);
+}
+
+int ShowRun::run() {
+    // An answer given in advance stands in for whatever input the front
+    // end reads the prompt from.
+    if (answer_) machine_.console().setInput(&*answer_);
+    // The program starts from a DOS prompt, which shows the command typed.
+    machine_.console().write("C:\\>frostnight");
+    machine_.console().endLine();
+    int exitCode = machine_.run(LoadProgram, DemoMain);
+    if (exitCode != pc::UserBreakExitCode) machine_.showFinalFrame();
+    return exitCode;
+}
+
+const std::string& ShowRun::frameLogLine() {
+    if (lineFrame_ != frame_) {
+        line_ = FrameLogLine(machine_, frame_, scene_);
+        lineFrame_ = frame_;
+    }
+    return line_;
+}
+
+void ShowRun::onRetrace(pc::Machine& machine, int64_t frame) {
+    frame_ = frame;
+    if (keys_)
+        for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
+    if (watcher_) watcher_->onFrame(*this, frame);
+}
+
+void ShowRun::onMarker(pc::Machine& machine, std::string_view name) {
+    scene_ = std::string(name);
+    if (keys_) keys_->onMarker(name, machine.frame());
+    if (watcher_) watcher_->onScene(*this, name);
+}
+
+} // namespace host
