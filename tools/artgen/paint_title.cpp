@@ -22,28 +22,25 @@ void WriteTable(const std::string& path, const std::vector<int>& numbers, int pe
     std::printf("%s: %zu numbers\n", path.c_str(), numbers.size());
 }
 
+void Paint(const std::string& assets, const std::string&) {
+    const std::string dir = assets + "/title/";
+    std::filesystem::create_directories(dir);
+    const art::Palette day = title::DayPalette();
+    art::IndexedImage dayPicture = title::PaintDay(day);
+    art::SaveAndReport(dir + "day.png", dayPicture);
+    art::SaveAndReport(dir + "night.png", title::PaintNight(dayPicture, title::NightPalette(day)));
+    art::SaveAndReport(dir + "logo.png", title::PaintLogo(day));
+    art::SaveAndReport(dir + "moon.png", title::PaintMoon(day));
+    art::SaveAndReport(dir + "sleigh.png", title::PaintSleigh(day, dir + "sleigh.txt"));
+    art::SaveAndReport(
+        dir + "lettering.png",
+        title::PaintLettering(day, dir + "lettering-ampersand.txt", dir + "lettering-glints.txt"));
+    // One line per row of the table: the 29 sky entries' red, green, blue.
+    WriteTable(dir + "dusk-sky.txt", title::DuskSkyTable(day), 3 * title::SkyCount);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        const std::string dir = std::string(argc > 1 ? argv[1] : "assets") + "/title/";
-        std::filesystem::create_directories(dir);
-        const art::Palette day = title::DayPalette();
-        art::IndexedImage dayPicture = title::PaintDay(day);
-        art::SaveAndReport(dir + "day.png", dayPicture);
-        art::SaveAndReport(dir + "night.png",
-                           title::PaintNight(dayPicture, title::NightPalette(day)));
-        art::SaveAndReport(dir + "logo.png", title::PaintLogo(day));
-        art::SaveAndReport(dir + "moon.png", title::PaintMoon(day));
-        art::SaveAndReport(dir + "sleigh.png", title::PaintSleigh(day, dir + "sleigh.txt"));
-        art::SaveAndReport(dir + "lettering.png",
-                           title::PaintLettering(day, dir + "lettering-ampersand.txt",
-                                                 dir + "lettering-glints.txt"));
-        // One line per row of the table: the 29 sky entries' red, green, blue.
-        WriteTable(dir + "dusk-sky.txt", title::DuskSkyTable(day), 3 * title::SkyCount);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "paint_title: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return art::RunGenerator("paint_title", argc, argv, Paint);
 }

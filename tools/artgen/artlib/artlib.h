@@ -1,6 +1,7 @@
 // The art generators' kit: font rendering through FreeType, font lookup
 // among the fonts that Debian installs, palette ramps, ordered dither,
-// cutting and enlarging pictures, and file output.
+// cutting and enlarging pictures, file output and the generators' command
+// line.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,16 @@ IndexedImage Crop(const IndexedImage& image, int x, int y, int width, int height
 // Writes `image` enlarged by whole factors, for looking at the art (not
 // part of it).
 void SavePreview(const std::string& path, const IndexedImage& image, int scaleX, int scaleY);
+
+// A generator's painting: every file it paints goes below `assets`, and
+// enlarged previews into `previews` unless that is empty.
+using Painting = void (*)(const std::string& assets, const std::string& previews);
+
+// The whole of a generator's main: the command line [ASSETS_DIR
+// [PREVIEW_DIR]] (by default assets and no previews), the preview folder
+// made, and an error turned into a message after the generator's name and
+// exit code 1.
+int RunGenerator(const char* name, int argc, char** argv, Painting paint);
 
 // Writes the PNG and prints its path and, for 320 x 200 pictures, the size
 // of the smallest blob, so the budget can be watched while painting.
