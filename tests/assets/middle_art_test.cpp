@@ -207,7 +207,9 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
 }
 
 // The cells are the hand-pixelled maps, colour for colour: the red F
-// (colours 1 to 4) left of the green N (5 to 8), stepping down in size from
+// (colours 1 to 4) left of the green N (5 to 8) with at least a column of
+// background between them, so that the two never run together even in the
+// smallest cell, stepping down in size from
 // a 22 x 21 monogram, the largest whose trail the moving sprite still wipes
 // (the scene's tests run the path).
 TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
@@ -231,7 +233,7 @@ TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
                 left = std::min(left, j), right = std::max(right, j);
                 top = std::min(top, i), bottom = std::max(bottom, i);
             }
-        EXPECT_LT(lastRed, firstGreen) << "cell " << c;
+        EXPECT_LT(lastRed + 1, firstGreen) << "cell " << c;
         int width = right - left + 1, height = bottom - top + 1;
         if (c == 0) {
             EXPECT_EQ(width, 22);
