@@ -34,9 +34,11 @@ struct Ball {
 };
 
 // Largest first; none touches another, so each row of a ball is one
-// unbroken stretch of ball pixels.
-const std::vector<Ball> Balls = {{92, 122, 64}, {236, 108, 44}, {188, 170, 26}, {290, 168, 20},
-                                 {170, 66, 17}, {292, 58, 14},  {26, 52, 11},   {140, 188, 8}};
+// unbroken stretch of ball pixels. Every ball shows seven squares across,
+// so none is under 32 pixels wide: on a smaller one the squares are only 1
+// to 3 pixels and shimmer as they run round.
+const std::vector<Ball> Balls = {{92, 122, 64}, {236, 108, 44}, {188, 170, 26}, {288, 168, 21},
+                                 {168, 68, 18}, {290, 60, 16},  {30, 60, 16}};
 
 // Entries the scene does not touch: 0 black, 1 to 5 stars, 6 to 15 the
 // lettering, 240 to 255 the sky from top to bottom.
