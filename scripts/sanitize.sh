@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "sanitize: FAIL: $*"; exit 1; }
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFROSTNIGHT_SANITIZE=ON > /dev/null || fail "configure"
+    -DFROSTNIGHT_SANITIZE=ON ${FROSTNIGHT_WERROR:+-DFROSTNIGHT_WERROR=$FROSTNIGHT_WERROR} \
+    > /dev/null || fail "configure"
 cmake --build "$build" -j "$(nproc)" || fail "build"
 
 export SDL_AUDIODRIVER=dummy
@@ -36,7 +37,7 @@ code=$?
 [ $code -eq 0 ] || fail "the headless show exited $code"
 markers=$(awk '$4 != "-" {print $4}' "$work/show.log" | uniq | tr '\n' ' ')
 # The scenes in order, as the program's help names them.
-expected="$("$build/host/frostnight" --help | sed -n '/^Scenes:/,/\.$/p' | sed 's/^Scenes://' |
-    tr ',.\n' '   ' | xargs) "
+source "$repo/scripts/scene_names.sh"
+expected="$(scene_names "$build/host/frostnight") "
 [ "$markers" = "$expected" ] || fail "the show's scenes were: $markers"
 echo "sanitize: the test suite and the whole show ran without a finding"

@@ -38,5 +38,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${FROSTNIGHT_BUILD:-$repo/build}
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+# FROSTNIGHT_WERROR=ON (as CI sets it) makes every compiler warning an error.
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ${FROSTNIGHT_WERROR:+-DFROSTNIGHT_WERROR=$FROSTNIGHT_WERROR} > /dev/null
 cmake --build "$build" -j "$(nproc)" ${TARGETS:+--target $TARGETS}

@@ -15,7 +15,8 @@ jobs=${2:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The scenes in order, as the program's help names them.
-scenes=$("$program" --help | sed -n '/^Scenes:/,/\.$/p' | sed 's/^Scenes://' | tr ',.\n' '   ' | xargs)
+source "$repo/scripts/scene_names.sh"
+scenes=$(scene_names "$program")
 
 one_run() { # seed
     local seed=$1 level=$(($1 % 5 + 1))

@@ -74,6 +74,7 @@ if [ ! -f "$adplug/src/nukedopl.c" ]; then
 fi
 
 emcmake cmake -S "$repo/web" -B "$web_build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DFROSTNIGHT_NATIVE_BUILD="$build" -DADPLUG_SOURCE="$adplug" > /dev/null
+    -DFROSTNIGHT_NATIVE_BUILD="$build" -DADPLUG_SOURCE="$adplug" \
+    ${FROSTNIGHT_WERROR:+-DFROSTNIGHT_WERROR=$FROSTNIGHT_WERROR} > /dev/null
 cmake --build "$web_build/wasm"
 site=$web_build/wasm/site

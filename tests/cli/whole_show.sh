@@ -4,7 +4,7 @@
 # with the same answer and seed repeats every frame exactly.
 source "$(dirname "$0")/../support/prelude.sh"
 
-scenes="- $(scene_names) "
+scenes="- $(scene_names "$program") "
 [ "$scenes" != "-  " ] || fail "the help names no scenes"
 
 check_level() {

@@ -2,8 +2,8 @@
 # path is the first argument, a scratch folder $work goes away at exit, and
 # fail ends the test with a message. A test that leaves more behind (a
 # process, a mount) undoes it in a function named cleanup_more.
-# scene_names prints the show's scenes in order, as the program's help
-# names them.
+# scene_names PROGRAM prints the show's scenes in order, as the program's
+# help names them (scripts/scene_names.sh).
 #
 # Window tests call ensure_display: each gets an X display of its own, a
 # virtual one (Xvfb) that picks a free display number, so that tests run
@@ -22,9 +22,7 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-scene_names() {
-    "$program" --help | sed -n '/^Scenes:/,/\.$/p' | sed 's/^Scenes://' | tr ',.\n' '   ' | xargs
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/scene_names.sh"
 ensure_display() {
     local number_file
     number_file=$(mktemp)
