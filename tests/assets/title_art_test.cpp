@@ -271,6 +271,66 @@ TEST_F(TitleArt, NightSnowStaysCool) {
     EXPECT_GE(double(cool) / bright, 0.95);
 }
 
+// The snowfield in front (rows 125 to 199) is shaded, not one flat tone:
+// its snow (entries 16 to 31) spans a wide range of brightness, at least
+// six of its tones each cover a good share of it, and its shadows are
+// bluer than its lit snow.
+TEST_F(TitleArt, SnowfieldIsShadedInManyTonesWithBlueShadows) {
+    std::array<int, 16> count{};
+    std::vector<double> lumas;
+    for (int y = 125; y < 200; ++y)
+        for (int x = 0; x < W; ++x) {
+            int v = day.at(x, y);
+            if (v < 16 || v > 31) continue;
+            ++count[size_t(v - 16)];
+            lumas.push_back(Luma(day.palette[size_t(v)]));
+        }
+    ASSERT_GT(lumas.size(), 15000u);
+    std::sort(lumas.begin(), lumas.end());
+    EXPECT_GE(lumas[lumas.size() * 19 / 20] - lumas[lumas.size() / 20], 80.0);
+    int tones = 0, darkest = -1, lightest = -1;
+    for (int i = 0; i < 16; ++i)
+        if (count[size_t(i)] * 50 >= int(lumas.size())) {
+            ++tones;
+            lightest = 16 + i;
+            if (darkest < 0) darkest = 16 + i;
+        }
+    EXPECT_GE(tones, 6);
+    ASSERT_GE(darkest, 0);
+    auto blueLead = [&](int v) { return day.palette[size_t(v)].b - day.palette[size_t(v)].r; };
+    EXPECT_GE(blueLead(darkest), blueLead(lightest) + 8);
+}
+
+// The rock of the two tall peaks (entries 32 to 43) is faces and ledges,
+// not vertical strips: across the columns it changes to snow and back no
+// more often than down the rows, and each peak shows lit rock (the upper
+// half of the ramp) as well as rock in shade.
+TEST_F(TitleArt, TallPeaksAreFacetsNotStrips) {
+    auto rock = [](int v) { return v >= 32 && v <= 43; };
+    struct Peak {
+        int left, right, top, bottom;
+    };
+    for (const Peak& p : {Peak{0, 21, 40, 92}, Peak{286, 319, 36, 100}}) {
+        int across = 0, down = 0, lit = 0, shaded = 0;
+        for (int y = p.top; y < p.bottom; ++y)
+            for (int x = p.left; x <= p.right; ++x) {
+                int v = day.at(x, y);
+                if (DaySky(v)) continue;
+                if (rock(v)) (v >= 38 ? lit : shaded)++;
+                if (x < p.right && !DaySky(day.at(x + 1, y)) && rock(v) != rock(day.at(x + 1, y)))
+                    ++across;
+                if (y + 1 < p.bottom && !DaySky(day.at(x, y + 1)) &&
+                    rock(v) != rock(day.at(x, y + 1)))
+                    ++down;
+            }
+        EXPECT_LE(across, down * 13 / 10) << "peak at column " << p.left;
+        int all = lit + shaded;
+        ASSERT_GT(all, 300) << "peak at column " << p.left;
+        EXPECT_GE(lit * 5, all) << "peak at column " << p.left;
+        EXPECT_GE(shaded * 5, all) << "peak at column " << p.left;
+    }
+}
+
 TEST_F(TitleArt, LandscapeHasNoBlackPixelsInTheCopiedRows) {
     std::vector<uint8_t> s = ClearedNight();
     for (int i = 0; i < 40000; ++i)

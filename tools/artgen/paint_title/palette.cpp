@@ -36,29 +36,32 @@ art::Palette DayPalette() {
     // The moon's greys, faintly blue in the shadow and warm in the light.
     Spread(p, MoonGreyFirst, 4, {{19, 21, 28}, {34, 36, 42}, {48, 49, 53}, {62, 62, 59}});
 
+    // Snow from the blue of its deepest shadows to the warm white of a crest
+    // in the sun, in small steps, so that dithered between neighbours it
+    // shades smoothly. It stays below the flakes' white, so that falling
+    // snow shows over it, and keeps a blue lead over red that survives the
+    // night's division of every level by four; only its two palest entries,
+    // for small crest highlights, are warm.
+    Spread(p, Snow,
+           {{8, 9, 26},
+            {14, 17, 35},
+            {20, 25, 43},
+            {28, 33, 49},
+            {36, 41, 54},
+            {43, 47, 58},
+            {49, 52, 60},
+            {55, 56, 59},
+            {58, 58, 57}});
+    // Rock: blue-violet in the shade, warm grey in the sun.
     Spread(p, NearRock,
-           {{3, 3, 10}, {8, 9, 19}, {15, 16, 28}, {24, 24, 34}, {34, 32, 38}, {46, 42, 42}});
-    // Snow and the snowfield stay below the flakes' white, so that falling
-    // snow shows over them, and keep a blue lead over red that survives the
-    // night's division of every level by four; only the small crest
-    // highlights are warm.
-    Spread(p, NearSnow,
-           {{12, 16, 32},
-            {20, 25, 41},
-            {28, 34, 50},
-            {36, 42, 55},
-            {44, 49, 59},
-            {51, 55, 62},
-            {57, 57, 54}});
-    Spread(p, MidRock, {{18, 23, 40}, {26, 31, 46}, {36, 40, 52}});
+           {{3, 3, 9}, {8, 9, 19}, {15, 15, 28}, {24, 23, 34}, {34, 31, 38}, {50, 46, 44}});
+    Spread(p, MidRock, {{16, 20, 38}, {22, 27, 43}, {29, 34, 48}, {36, 40, 52}});
     Spread(p, MidSnow, {{24, 31, 49}, {33, 40, 55}, {42, 48, 59}, {52, 55, 61}});
     Spread(p, FarRange, {{26, 34, 52}, {36, 44, 57}, {46, 52, 61}, {50, 55, 62}});
-    Spread(p, FirGreen, {{1, 4, 5}, {3, 10, 9}, {7, 17, 12}, {14, 25, 16}, {22, 32, 20}});
+    Spread(p, FirGreen, {{1, 4, 6}, {3, 10, 10}, {7, 17, 13}, {14, 25, 17}, {24, 34, 22}});
     Spread(p, Wood, {{6, 3, 3}, {17, 10, 6}, {30, 19, 11}, {40, 28, 17}});
     Spread(p, Forest, {{5, 11, 17}, {12, 20, 26}, {26, 35, 41}});
-    Spread(p, Field, {{14, 18, 36}, {24, 30, 47}, {35, 41, 55}, {44, 49, 59}, {50, 54, 61}});
     p[Sparkle] = {63, 63, 63};
-    p[Glint] = {60, 58, 46};
 
     // Logo: the chrome ramp, then outline, shadow, snow caps and icicles.
     Spread(p, LogoFirst, 16,

@@ -26,19 +26,19 @@ constexpr int SkyFirst = 128;                   // 128..156: the day sky, one en
 constexpr int SkyCount = 29;
 constexpr int White = 255;
 
-// The landscape ramps, each listed darkest (most shadowed) first.
+// The landscape ramps, each listed darkest (most shadowed) first. The ones
+// that are dithered over large areas lie below 192, where a lone pixel
+// costs the picture's code one byte, not two.
 using art::Ramp;
-constexpr Ramp NearRock{16, 12};
-constexpr Ramp NearSnow{28, 14};
-constexpr Ramp MidRock{42, 6};
+constexpr Ramp Snow{16, 16}; // the snowfield, the drifts and the near flanks' snow
+constexpr Ramp NearRock{32, 12};
+constexpr Ramp MidRock{44, 4};
 constexpr Ramp FirGreen{64, 8};
 constexpr Ramp MidSnow{157, 10};
 constexpr Ramp FarRange{167, 9};
-constexpr Ramp Wood{176, 6};
-constexpr Ramp Forest{182, 6};
-constexpr Ramp Field{192, 48};
-constexpr int Sparkle = 188; // a white glint on the snow in front, below the falling snow
-constexpr int Glint = 190;   // a pale gold glint, a shade under the flakes' white
+constexpr Ramp Forest{176, 6};
+constexpr Ramp Wood{182, 6};
+constexpr int Sparkle = 188; // a glint of the sun on the snow in front, below the falling snow
 
 // The logo's entries besides its chrome ramp.
 constexpr int LogoOutline = 96, LogoShadow = 97;
