@@ -4,6 +4,8 @@
 # packages, depends on the package of every library the program links,
 # passes lintian (with its overrides explained in dist/lintian-overrides),
 # and its program, unpacked with dpkg -x into a scratch root, plays too.
+# The copyright gives the licence and names each font that the lettering of
+# a picture is rendered from, and only files that the source has.
 source "$(dirname "$0")/../support/prelude.sh"
 build=${program%/host/frostnight}
 version=$("$program" --version | cut -d' ' -f2)
@@ -30,6 +32,21 @@ for size in 16 256; do
 done
 plays_as_built "$prefix/bin/frostnight"
 [ "$("$prefix/bin/frostnight" --version)" = "frostnight $version" ] || fail "installed --version"
+
+# The copyright names each font that the art generators render lettering
+# from (by its Debian package), so that a new font cannot go uncredited.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+copyright=$prefix/share/doc/frostnight/copyright
+grep -q '^License: GPL-2.0-or-later$' "$copyright" || fail "the copyright names no GPL-2.0-or-later"
+fonts=$(grep -rhoE '"fonts-[a-z0-9-]+"' "$source/tools/artgen" | tr -d '"' | sort -u)
+[ -n "$fonts" ] || fail "no font package found in the art generators"
+for package in $fonts; do
+    grep -q "licensed OFL-1.1 (Debian's $package)" "$copyright" ||
+        fail "the copyright does not name $package, which the art generators render lettering from"
+done
+while read -r file; do
+    [ "$file" = '*' ] || [ -f "$source/$file" ] || fail "the copyright names $file, which is not in the source"
+done < <(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n')
 
 # The manual page names every option of --help and every exit code.
 manual=$(zcat "$prefix/share/man/man6/frostnight.6.gz" | sed 's/\\-/-/g')
