@@ -26,15 +26,15 @@ constexpr uint8_t TextMark = 0x80;
 
 // CreditsData, as it lies in WorkBuffer.
 constexpr int GlyphsOffset = assets::CreditsGlyphsOffset;
-constexpr int GlyphWidth = 15, GlyphHeight = 20;
+constexpr int GlyphWidth = assets::CreditsGlyphsWidth, GlyphHeight = assets::CreditsGlyphsHeight;
 constexpr int FlamesOffset = assets::CreditsFlamesOffset;
-constexpr int FlameWidth = 20, FlameHeight = 25;
+constexpr int FlameWidth = assets::CreditsFlamesWidth, FlameHeight = assets::CreditsFlamesHeight;
 constexpr int CandleOffset = assets::CreditsCandleOffset;
-constexpr int CandleWidth = 18, CandleHeight = 127;
+constexpr int CandleWidth = assets::CreditsCandleWidth, CandleHeight = assets::CreditsCandleHeight;
 constexpr int ArmsOffset = assets::CreditsArmsOffset;
-constexpr int ArmWidth = 35, ArmHeight = 38;
+constexpr int ArmWidth = assets::CreditsArmsWidth, ArmHeight = assets::CreditsArmsHeight;
 constexpr int FigureOffset = assets::CreditsFigureOffset;
-constexpr int FigureWidth = 95, FigureHeight = 96;
+constexpr int FigureWidth = assets::CreditsFigureWidth, FigureHeight = assets::CreditsFigureHeight;
 constexpr int WidthsOffset = assets::CreditsWidthsOffset;
 const uint8_t* const CreditsWidths = WorkBuffer + WidthsOffset;
 

@@ -7,10 +7,10 @@
 namespace {
 
 constexpr uint16_t LetteringOffset = assets::LetteringImageInWorkBuffer;
-constexpr int LetteringWidth = 135;
+constexpr int LetteringWidth = assets::LetteringWidth;
 constexpr int Left = 140;
 constexpr int Top = 91;
-constexpr int Bottom = 150;
+constexpr int Bottom = Top + assets::LetteringHeight - 1;
 constexpr int CentreRow = 112;
 
 void DrawLetteringRow(int r) {

@@ -2,6 +2,7 @@
 // on the rows where the mountains are, only the part over the sky is drawn.
 #include <cstring>
 
+#include "assets.h"
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
@@ -9,8 +10,8 @@ SkySpan SkySpans[SkySpanLastRow + 1];
 
 namespace {
 
-constexpr int LogoWidth = 262;
-constexpr int LogoHeight = 69;
+constexpr int LogoWidth = assets::LogoWidth;
+constexpr int LogoHeight = assets::LogoHeight;
 constexpr int LogoLeft = 22;
 constexpr int StartTop = 120;
 constexpr int FinalTop = 40;

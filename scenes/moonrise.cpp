@@ -12,9 +12,9 @@ namespace {
 
 constexpr uint16_t MoonOffset =
     assets::SleighFramesAndMoonImageInWorkBuffer + assets::MoonImageOffset;
-constexpr int MoonWidth = 52;
-constexpr int MoonHeight = 44;
-constexpr int StartX = -52;
+constexpr int MoonWidth = assets::MoonImageWidth;
+constexpr int MoonHeight = assets::MoonImageHeight;
+constexpr int StartX = -MoonWidth;
 constexpr int FinalX = 80;
 constexpr int FinalY = 6;
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "assets.h"
+
 void SnowfallScene(uint8_t count);
 extern int16_t SwayTable[360]; // the flakes' sideways offset by angle in degrees
 extern uint8_t SnowEscape;     // set once the snowfall has read Esc; never cleared
@@ -31,7 +33,7 @@ void CreditsScene();
 // Esc flag it sets and the characters of its font by glyph number.
 extern const uint8_t (&ScrollText)[256];
 extern uint8_t ScrollEscape;
-extern uint8_t ScrollAlphabet[44];
+extern uint8_t ScrollAlphabet[assets::ScrollerGlyphsCount];
 // Frames from the scene's start until the last column of its message has
 // scrolled off the left edge for the first time.
 int ScrollerMessageFrames();
@@ -69,8 +71,8 @@ extern uint8_t BarTile[BarTileHeight][BarTileWidth];
 // The credits: the pages (26 of three 256-byte lines), the characters of
 // the font's glyphs, the order of the flame frames, the glow of the text's
 // colours, and one step of the page cycle.
-constexpr int CreditsTextSize = 19968;
-constexpr int CreditsGlyphCount = 29;
+constexpr int CreditsTextSize = sizeof assets::CreditsText;
+constexpr int CreditsGlyphCount = assets::CreditsGlyphsCount;
 extern const uint8_t (&CreditsText)[CreditsTextSize];
 extern const uint8_t CreditsAlphabet[CreditsGlyphCount];
 extern const uint8_t FlameSequence[10];

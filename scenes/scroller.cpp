@@ -11,20 +11,21 @@
 
 const uint8_t (&ScrollText)[256] = assets::ScrollText;
 uint8_t ScrollEscape = 0;
-uint8_t ScrollAlphabet[44];
+uint8_t ScrollAlphabet[assets::ScrollerGlyphsCount];
 
 namespace {
 
 // The wipe-in waits for a retrace every second column it draws.
 constexpr int WipeInFrames = ScreenWidth / 2;
 constexpr int BandTop = 155;
-constexpr int BandRows = 18;
+constexpr int BandRows = assets::ScrollerGlyphsHeight; // the glyphs fill the band
 constexpr int LastColumn = ScreenWidth - 1;
 
-// The font in WorkBuffer: 44 cells of 18 rows of 19 bytes, then the widths.
-constexpr int CellBytes = 342;
-constexpr int CellRowBytes = 19;
-constexpr int WidthsOffset = 44 * CellBytes;
+// The font in WorkBuffer: its cells, row by row, then the widths.
+constexpr int GlyphsOffset = assets::ScrollerGlyphsOffset;
+constexpr int CellRowBytes = assets::ScrollerGlyphsWidth;
+constexpr int CellBytes = CellRowBytes * assets::ScrollerGlyphsHeight;
+constexpr int WidthsOffset = assets::ScrollerWidthsOffset;
 constexpr int GapColumns = 19;
 
 constexpr uint8_t NordicCapitals[3] = {143, 142, 153}; // A-ring, A-diaeresis, O-diaeresis
@@ -42,7 +43,7 @@ void BuildScrollAlphabet() {
 
 // The glyph number of a character, or -1 for one the font does not have.
 int GlyphOf(uint8_t character) {
-    for (int g = 0; g < 44; ++g)
+    for (int g = 0; g < assets::ScrollerGlyphsCount; ++g)
         if (ScrollAlphabet[g] == character) return g;
     return -1;
 }
@@ -109,7 +110,7 @@ void ScrollerScene() {
     for (;;) {
         textIndex = textIndex + 1 > ScrollText[0] ? 1 : textIndex + 1;
         int glyph = GlyphOf(ScrollText[textIndex]);
-        const uint8_t* cell = WorkBuffer + glyph * CellBytes;
+        const uint8_t* cell = WorkBuffer + GlyphsOffset + glyph * CellBytes;
         int width = glyph < 0 ? 0 : WorkBuffer[WidthsOffset + glyph];
         int columns = ColumnsOf(glyph, WorkBuffer);
         for (int m = 0; m < columns; ++m) {

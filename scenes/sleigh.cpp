@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint16_t FramesOffset =
     assets::SleighFramesAndMoonImageInWorkBuffer + assets::SleighFramesOffset;
-constexpr int FrameWidth = 47;
-constexpr int FrameHeight = 7;
+constexpr int FrameWidth = assets::SleighFramesWidth;
+constexpr int FrameHeight = assets::SleighFramesHeight;
 constexpr int FrameBytes = FrameWidth * FrameHeight;
 constexpr int Top = 24;
 constexpr int StartX = 131;

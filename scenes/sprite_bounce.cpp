@@ -139,11 +139,12 @@ void DrawSprite(int16_t x, int16_t y, uint8_t cell, uint8_t opaque) {
 
 void LoadPalettePair() {
     std::memcpy(WorkBuffer, assets::PalettePair, sizeof assets::PalettePair);
-    const uint8_t* logo = WorkBuffer + 768;
+    const uint8_t* sprite = WorkBuffer + assets::SpritePaletteOffset;
+    const uint8_t* logo = WorkBuffer + assets::LogoPaletteOffset;
     for (int i = 0; i < 256; ++i) {
-        SpritePalette.red[i] = WorkBuffer[3 * i];
-        SpritePalette.green[i] = WorkBuffer[3 * i + 1];
-        SpritePalette.blue[i] = WorkBuffer[3 * i + 2];
+        SpritePalette.red[i] = sprite[3 * i];
+        SpritePalette.green[i] = sprite[3 * i + 1];
+        SpritePalette.blue[i] = sprite[3 * i + 2];
         LogoPalette.red[i] = logo[3 * i];
         LogoPalette.green[i] = logo[3 * i + 1];
         LogoPalette.blue[i] = logo[3 * i + 2];

@@ -19,6 +19,16 @@ constexpr uint8_t RunCountMask = 63;
 
 } // namespace
 
+// What the title sequence keeps in WorkBuffer from offset 0 (the picture
+// blobs, then the copy of the screen's rows 0 to 124) ends before the
+// sleigh frames and the moon, which end before the lettering.
+static_assert(sizeof assets::DayPicture <= assets::SleighFramesAndMoonImageInWorkBuffer);
+static_assert(sizeof assets::NightPicture <= assets::SleighFramesAndMoonImageInWorkBuffer);
+static_assert(ScreenCopySize <= assets::SleighFramesAndMoonImageInWorkBuffer);
+static_assert(assets::SleighFramesAndMoonImageInWorkBuffer +
+                  sizeof assets::SleighFramesAndMoonImage <=
+              assets::LetteringImageInWorkBuffer);
+
 // The logo goes to the data segment; the day picture and the title scenes'
 // images go to where the driver and the scenes expect them in WorkBuffer.
 void StageAssets() {

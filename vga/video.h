@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "assets.h"
 #include "pc/pc.h"
 
 // The mode 13h screen: 320 x 200 pixels, one byte each, row after row.
@@ -35,8 +36,8 @@ bool PollEscape();
 extern uint8_t TargetRed[256];
 extern uint8_t TargetGreen[256];
 extern uint8_t TargetBlue[256];
-// The logo lettering (262 x 69), copied into the data segment at start-up.
-constexpr uint16_t LogoImageSize = 18078;
+// The logo lettering, copied into the data segment at start-up.
+constexpr uint16_t LogoImageSize = assets::LogoWidth * assets::LogoHeight;
 extern uint8_t LogoImage[LogoImageSize];
 void StageAssets();
 void DecodePicture();

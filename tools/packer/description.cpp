@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "indexed_png.h"
 #include "pack_error.h"
@@ -73,7 +75,12 @@ size_t Number(const std::string& path, const Directive& d, size_t index, size_t 
 // What the directives of one description know while they are read.
 class Assembly {
   public:
-    explicit Assembly(std::string path) : path_(std::move(path)) {}
+    Assembly(std::string path, bool readsPixels)
+        : path_(std::move(path)), readsPixels_(readsPixels) {}
+
+    // A layout reads no pixels: the pieces made of pixels take their place
+    // as zeros, and the picture is not coded.
+    bool ReadsPixels() const { return readsPixels_; }
 
     [[noreturn]] void Fail(const Directive& d, const std::string& what) const {
         throw PackError(path_, d.line, what);
@@ -113,16 +120,17 @@ class Assembly {
     }
 
     // The picture is coded last, into whatever the other pieces leave of
-    // the size; here its place is marked.
-    void SetPicture(const Directive& d, art::IndexedImage image) {
-        if (picture_) Fail(d, "a description holds at most one picture");
+    // the size; here its place is marked (a layout has no image).
+    void SetPicture(const Directive& d, std::optional<art::IndexedImage> image) {
+        if (hasPicture_) Fail(d, "a description holds at most one picture");
+        hasPicture_ = true;
         picture_ = std::move(image);
         pictureLine_ = d;
         pictureAt_ = bytes_.size();
     }
 
     std::vector<uint8_t> Finish(const Directive& sizeLine, size_t size) {
-        if (!picture_) {
+        if (!hasPicture_) {
             if (bytes_.size() != size)
                 Fail(sizeLine, "the pieces add up to " + std::to_string(bytes_.size()) +
                                    " bytes, not the " + std::to_string(size) + " of the size");
@@ -132,6 +140,7 @@ class Assembly {
             Fail(pictureLine_, "the other pieces take " + std::to_string(bytes_.size()) +
                                    " bytes of the size of " + std::to_string(size) +
                                    ", which leaves no room for the picture");
+        if (!picture_) return bytes_;
         std::string why;
         auto blob = art::CodePicture(*picture_, size - bytes_.size(), why);
         if (!blob) Fail(pictureLine_, why);
@@ -141,26 +150,43 @@ class Assembly {
 
     const std::vector<std::string>& Inputs() const { return inputs_; }
 
-    // The offset of the next piece, under a name. A picture's length is
-    // known only once the whole size is, so no piece after it can be named.
-    void NamePieceOffset(const Directive& d, const std::string& name) {
-        if (picture_)
-            Fail(d, "an offset cannot follow the picture, whose length is known only at the end");
-        Name(d, name, bytes_.size());
-    }
-    void Name(const Directive& d, const std::string& name, size_t value) {
+    // Names the next piece: NAMEOffset is where it begins; an image piece
+    // adds its sizes under the same name. A picture's length is known only
+    // once the whole size is, so no piece after it can be named.
+    void NamePiece(const Directive& d, const std::string& name) {
         if (!IsIdentifier(name)) Fail(d, "'" + name + "' is not a C++ name");
-        for (const NamedOffset& o : offsets_)
-            if (o.name == name) Fail(d, "'" + name + "' is named twice");
-        offsets_.push_back({name, value});
+        if (hasPicture_)
+            Fail(d, "a piece cannot be named after the picture, whose length is known only at "
+                    "the end");
+        for (const NamedConstant& o : constants_)
+            if (o.name == name + "Offset") Fail(d, "'" + name + "' is named twice");
+        Name(d, name + "Offset", bytes_.size(), true);
+        pieceName_ = name;
     }
-    const std::vector<NamedOffset>& Offsets() const { return offsets_; }
+    // The sizes of the piece that a `piece` line has just named, if any.
+    void NameSizes(const Directive& d,
+                   std::initializer_list<std::pair<const char*, size_t>> sizes) {
+        for (const auto& [what, value] : sizes)
+            if (!pieceName_.empty()) Name(d, pieceName_ + what, value, false);
+    }
+    // Every piece ends the naming of the one before it.
+    void EndPiece() { pieceName_.clear(); }
+    void Name(const Directive& d, const std::string& name, size_t value, bool place) {
+        if (!IsIdentifier(name)) Fail(d, "'" + name + "' is not a C++ name");
+        for (const NamedConstant& o : constants_)
+            if (o.name == name) Fail(d, "'" + name + "' is named twice");
+        constants_.push_back({name, value, place});
+    }
+    const std::vector<NamedConstant>& Constants() const { return constants_; }
 
   private:
-    std::vector<NamedOffset> offsets_;
+    std::vector<NamedConstant> constants_;
     std::string path_;
+    bool readsPixels_;
+    std::string pieceName_;
     std::vector<uint8_t> bytes_;
     std::vector<std::string> inputs_;
+    bool hasPicture_ = false;
     std::optional<art::IndexedImage> picture_;
     Directive pictureLine_;
     size_t pictureAt_ = 0;
@@ -177,6 +203,7 @@ void RequireSize(Assembly& p, const Directive& d, const art::IndexedImage& image
 }
 
 void Picture(Assembly& p, const Directive& d) {
+    if (!p.ReadsPixels()) return p.SetPicture(d, std::nullopt);
     art::IndexedImage image = p.Image(d, 1);
     RequireSize(p, d, image, art::PictureWidth, art::PictureHeight);
     p.SetPicture(d, std::move(image));
@@ -184,6 +211,8 @@ void Picture(Assembly& p, const Directive& d) {
 
 void Raw(Assembly& p, const Directive& d) {
     size_t width = p.Number(d, 2, 1, MostPixels), height = p.Number(d, 3, 1, MostPixels);
+    p.NameSizes(d, {{"Width", width}, {"Height", height}});
+    if (!p.ReadsPixels()) return p.Append(std::vector<uint8_t>(width * height));
     art::IndexedImage image = p.Image(d, 1);
     RequireSize(p, d, image, width, height);
     p.Append(image.pixels);
@@ -192,6 +221,8 @@ void Raw(Assembly& p, const Directive& d) {
 void Cells(Assembly& p, const Directive& d) {
     size_t width = p.Number(d, 2, 1, MostPixels), height = p.Number(d, 3, 1, MostPixels);
     size_t count = p.Number(d, 4, 1, MostPixels);
+    p.NameSizes(d, {{"Width", width}, {"Height", height}, {"Count", count}});
+    if (!p.ReadsPixels()) return p.Append(std::vector<uint8_t>(width * height * count));
     art::IndexedImage image = p.Image(d, 1);
     RequireSize(p, d, image, width * count, height);
     for (size_t cell = 0; cell < count; ++cell)
@@ -204,6 +235,7 @@ void Cells(Assembly& p, const Directive& d) {
 void Palette(Assembly& p, const Directive& d) {
     size_t first = p.Number(d, 2, 0, 255);
     size_t count = p.Number(d, 3, 1, 256 - first);
+    if (!p.ReadsPixels()) return p.Append(std::vector<uint8_t>(3 * count));
     art::IndexedImage image = p.Image(d, 1);
     for (size_t i = first; i < first + count; ++i) {
         const art::Rgb6& c = image.palette[i];
@@ -233,8 +265,8 @@ void BitFont(Assembly& p, const Directive& d) {
     p.Append(p.Located(d, [&] { return ReadBitFont(input); }));
 }
 
-void Offset(Assembly& p, const Directive& d) {
-    p.NamePieceOffset(d, d.words[1]);
+void Piece(Assembly& p, const Directive& d) {
+    p.NamePiece(d, d.words[1]);
 }
 
 struct DirectiveKind {
@@ -252,7 +284,7 @@ const std::map<std::string, DirectiveKind>& DirectiveKinds() {
         {"string", {"string FILE", String}},
         {"strings", {"strings FILE COUNT", Strings}},
         {"bitfont", {"bitfont FILE", BitFont}},
-        {"offset", {"offset NAME", Offset}},
+        {"piece", {"piece NAME", Piece}},
     };
     return kinds;
 }
@@ -294,7 +326,8 @@ void PlaceInWorkBuffer(Assembly& p, const Directive& d, const AssetHeading& head
     constexpr size_t WorkBufferSize = 0x10000;
     if (d.words.size() != 2) p.Fail(d, "expected 'workbuffer OFFSET'");
     if (heading.size > WorkBufferSize) p.Fail(d, "the array is larger than WorkBuffer");
-    p.Name(d, heading.name + "InWorkBuffer", p.Number(d, 1, 0, WorkBufferSize - heading.size));
+    p.Name(d, heading.name + "InWorkBuffer", p.Number(d, 1, 0, WorkBufferSize - heading.size),
+           true);
 }
 
 } // namespace
@@ -303,11 +336,13 @@ AssetHeading ReadHeading(const std::string& descriptionPath) {
     return Heading(descriptionPath, LoadDescription(descriptionPath));
 }
 
-PackedAsset PackDescription(const std::string& descriptionPath) {
+namespace {
+
+PackedAsset Walk(const std::string& descriptionPath, bool readsPixels) {
     std::vector<Directive> directives = LoadDescription(descriptionPath);
     PackedAsset asset;
     asset.heading = Heading(descriptionPath, directives);
-    Assembly assembly(descriptionPath);
+    Assembly assembly(descriptionPath, readsPixels);
     for (size_t i = 2; i < directives.size(); ++i) {
         const Directive& d = directives[i];
         if (d.words[0] == "workbuffer") {
@@ -322,11 +357,23 @@ PackedAsset PackDescription(const std::string& descriptionPath) {
         if (d.words.size() != ArgumentCount(kind->second.usage) + 1)
             assembly.Fail(d, "expected '" + kind->second.usage + "'");
         kind->second.append(assembly, d);
+        if (kind->second.append != Piece) assembly.EndPiece();
     }
     asset.bytes = assembly.Finish(directives[1], asset.heading.size);
+    if (!readsPixels) asset.bytes.clear();
     asset.inputs = assembly.Inputs();
-    asset.offsets = assembly.Offsets();
+    asset.constants = assembly.Constants();
     return asset;
+}
+
+} // namespace
+
+PackedAsset PackDescription(const std::string& descriptionPath) {
+    return Walk(descriptionPath, true);
+}
+
+PackedAsset LayOutDescription(const std::string& descriptionPath) {
+    return Walk(descriptionPath, false);
 }
 
 } // namespace packer

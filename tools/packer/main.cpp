@@ -6,8 +6,9 @@
 //   packer [--depfile DEPFILE] --header OUTPUT.h [DESCRIPTION...]
 //
 // Besides the declarations, the header holds the constants that the
-// descriptions name (the offsets of their pieces, where the program places
-// an array in WorkBuffer), so the program never types them by hand.
+// descriptions name (the offsets of their pieces, the sizes of their
+// images, where the program places an array in WorkBuffer), so neither the
+// program nor the art generators type them by hand.
 //
 // The arrays live in namespace `assets`, apart from the program's own
 // globals: a scene may keep a changing copy of an asset under the same name.
@@ -88,8 +89,8 @@ int Pack(const std::string& depfile, const std::string& description, const std::
     return 0;
 }
 
-// The constants of the offsets come from packing each description, so the
-// header depends on every file they name.
+// The constants come from laying out each description, so the header
+// depends on the descriptions and their text files, not on the pictures.
 int Header(const std::string& depfile, const std::string& output,
            const std::vector<std::string>& descriptions) {
     std::string header = "// The built-in assets, declared by the asset packer; do not edit.\n"
@@ -97,10 +98,11 @@ int Header(const std::string& depfile, const std::string& output,
     std::string constants;
     std::vector<std::string> inputs;
     for (const std::string& description : descriptions) {
-        packer::PackedAsset asset = packer::PackDescription(description);
+        packer::PackedAsset asset = packer::LayOutDescription(description);
         header += Declaration(asset.heading);
-        for (const packer::NamedOffset& o : asset.offsets)
-            constants += "constexpr uint32_t " + o.name + " = " + std::to_string(o.value) + ";\n";
+        for (const packer::NamedConstant& c : asset.constants)
+            constants += std::string("constexpr ") + (c.place ? "uint32_t " : "int ") + c.name +
+                         " = " + std::to_string(c.value) + ";\n";
         inputs.push_back(description);
         inputs.insert(inputs.end(), asset.inputs.begin(), asset.inputs.end());
     }

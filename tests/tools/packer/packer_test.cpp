@@ -183,7 +183,7 @@ TEST_F(PackerTest, PictureIsPaddedIntoWhatTheOtherPiecesLeave) {
 TEST_F(PackerTest, DepfileNamesEveryInputAndHeaderDeclaresEveryArray) {
     Text("n.txt", "1 2\n");
     Text("m.txt", "3\n");
-    Text("T.asset", "name T\nsize 3\nworkbuffer 65533\ntable n.txt\noffset TSecond\ntable m.txt\n");
+    Text("T.asset", "name T\nsize 3\nworkbuffer 65533\ntable n.txt\npiece TSecond\ntable m.txt\n");
     Text("U.asset", "name U\nsize 1\ntable m.txt\n");
     Outcome run =
         Exec("--depfile '" + Path("T.d") + "' '" + Path("T.asset") + "' '" + Path("T.cpp") + "'");
@@ -204,13 +204,49 @@ TEST_F(PackerTest, DepfileNamesEveryInputAndHeaderDeclaresEveryArray) {
         << text;
     // The named offsets: where the array goes in WorkBuffer, where a piece begins.
     EXPECT_NE(text.find("constexpr uint32_t TInWorkBuffer = 65533;\n"
-                        "constexpr uint32_t TSecond = 2;\n"),
+                        "constexpr uint32_t TSecondOffset = 2;\n"),
               std::string::npos)
         << text;
     std::ifstream headerDeps(Path("assets.d"));
     std::string deps((std::istreambuf_iterator<char>(headerDeps)), {});
     for (const char* input : {"T.asset", "n.txt", "m.txt", "U.asset"})
         EXPECT_NE(deps.find(Path(input)), std::string::npos) << deps;
+}
+
+// A named piece gives the header its offset and, for an image, its sizes.
+// The header reads no pixels: it is made from the description alone even
+// when a PNG is missing or not yet of the size the description gives (so
+// the generators, which read the sizes from it, can paint the new size),
+// while packing the array stops at the same description.
+TEST_F(PackerTest, HeaderGivesEachNamedPieceItsPlaceAndSizes) {
+    Text("n.txt", "1 2 3 4 5\n");
+    Png("small.png", Gradient(2, 2));
+    Text("P.asset", "name P\nsize 59\npalette small.png 0 2\npiece PCells\n"
+                    "cells strip.png 2 3 4\npiece PRaw\nraw small.png 5 3\ntable n.txt\n"
+                    "piece PTable\ntable n.txt\nraw small.png 2 2\n");
+    Outcome run = Exec("--depfile '" + Path("assets.d") + "' --header '" + Path("assets.h") +
+                       "' '" + Path("P.asset") + "'");
+    ASSERT_EQ(run.status, 0) << run.messages;
+    std::ifstream header(Path("assets.h"));
+    std::string text((std::istreambuf_iterator<char>(header)), {});
+    EXPECT_NE(text.find("constexpr uint32_t PCellsOffset = 6;\n"
+                        "constexpr int PCellsWidth = 2;\n"
+                        "constexpr int PCellsHeight = 3;\n"
+                        "constexpr int PCellsCount = 4;\n"
+                        "constexpr uint32_t PRawOffset = 30;\n"
+                        "constexpr int PRawWidth = 5;\n"
+                        "constexpr int PRawHeight = 3;\n"
+                        "constexpr uint32_t PTableOffset = 50;\n\n"),
+              std::string::npos)
+        << text;
+    std::ifstream headerDeps(Path("assets.d"));
+    std::string deps((std::istreambuf_iterator<char>(headerDeps)), {});
+    EXPECT_NE(deps.find(Path("n.txt")), std::string::npos) << deps;
+    EXPECT_EQ(deps.find(".png"), std::string::npos) << deps;
+
+    run = Pack("P");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.messages.find("strip.png: cannot be opened"), std::string::npos) << run.messages;
 }
 
 // Each faulty description stops with the file and line of the fault and
@@ -265,10 +301,10 @@ TEST_F(PackerTest, FaultsNameFileAndLineAndLeaveNoOutput) {
         {"size 4\nname X\ntable four.txt\n", "X.asset:3: 'name' belongs in the first two lines"},
         {"table four.txt\nsize 4\n", "X.asset:2: expected 'size N'"},
         {"size 0x10\n", "X.asset:2: size: '0x10' is not a number"},
-        {"size 4\noffset 4th\ntable four.txt\n", "X.asset:3: '4th' is not a C++ name"},
-        {"size 4\noffset A\ntable four.txt\noffset A\n", "X.asset:5: 'A' is named twice"},
-        {"size 30000\npicture noisy.png\noffset After\n",
-         "X.asset:4: an offset cannot follow the picture"},
+        {"size 4\npiece 4th\ntable four.txt\n", "X.asset:3: '4th' is not a C++ name"},
+        {"size 4\npiece A\ntable four.txt\npiece A\n", "X.asset:5: 'A' is named twice"},
+        {"size 30000\npicture noisy.png\npiece After\n",
+         "X.asset:4: a piece cannot be named after the picture"},
         {"size 4\nworkbuffer 65533\ntable four.txt\n",
          "X.asset:3: workbuffer: '65533' is not a number from 0 to 65532"},
         {"size 4\nworkbuffer\ntable four.txt\n", "X.asset:3: expected 'workbuffer OFFSET'"},
