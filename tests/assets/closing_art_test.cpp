@@ -90,6 +90,45 @@ TEST_F(EqualizerPicture, TileIsASnowCapOnABrownStem) {
     EXPECT_GT(widest, stem);
 }
 
+TEST_F(EqualizerPicture, TileIsAPostWithANarrowCap) {
+    // A cap much wider than its post makes the bars read as toadstools: the
+    // snow may overhang the post by a few pixels on each side only.
+    const int bottom = TileTop + TileH - 1;
+    int post = 0, cap = 0;
+    for (int x = TileLeft; x < TileLeft + TileW; ++x) post += image.at(x, bottom) != 255;
+    for (int y = TileTop + 2; y < bottom; ++y) {
+        int row = 0;
+        for (int x = TileLeft; x < TileLeft + TileW; ++x) row += image.at(x, y) != 255;
+        cap = std::max(cap, row);
+    }
+    EXPECT_GE(post, 10);
+    EXPECT_LE(cap, post + 7);
+}
+
+TEST_F(EqualizerPicture, MoonIsRoundOnTheScreen) {
+    // A pixel is 1.2 times as tall as it is wide on the 4:3 screen, so a
+    // round moon is 5/6 as many rows tall as it is columns wide. Rows and
+    // columns with at least three bright pixels are the disc's (a star is
+    // one pixel, or a small cross).
+    auto bright = [&](int x, int y) {
+        const art::Rgb6& c = Colour(x, y);
+        return c.r + c.g + c.b >= 100;
+    };
+    int width = 0, height = 0;
+    for (int x = 0; x < 160; ++x) {
+        int n = 0;
+        for (int y = 0; y < SweepTop; ++y) n += bright(x, y);
+        width += n >= 3;
+    }
+    for (int y = 0; y < SweepTop; ++y) {
+        int n = 0;
+        for (int x = 0; x < 160; ++x) n += bright(x, y);
+        height += n >= 3;
+    }
+    EXPECT_GE(width, 20);
+    EXPECT_NEAR(height, width * 5.0 / 6.0, 1.0) << width << " x " << height;
+}
+
 TEST_F(EqualizerPicture, EveryBarStandsOnABase) {
     for (int left : BarLefts) {
         int ground = 0;

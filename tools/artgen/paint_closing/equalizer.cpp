@@ -1,6 +1,7 @@
-// The equalizer picture: a snowy valley at night under a moon, a snowman on
-// the left, a fir tree on the right and six snowy stumps in the middle from
-// which the bars (stacks of a snow-capped post) grow. The sky behind the
+// The equalizer picture: a snowy valley at night under a full moon, a
+// snowman on the left, a decorated fir tree on the right and six posts in
+// the middle, planted in the snow, which grow as the bars (stacks of one
+// tile: a post with a snow cap and icicles). The sky behind the
 // bars is the flat background entry 255, since shrinking bars are cleared
 // with it. The picture must code into 12444 bytes, so it is made of flat
 // areas and horizontal runs, with detail only on the objects.
@@ -21,6 +22,12 @@ constexpr uint8_t SkyBack = 255;
 constexpr Ramp Sky{88, 14}, Halo{102, 4};
 constexpr Ramp Stars{9, 4}, Moon{13, 12}, Snow{32, 16}, Fir{48, 12}, Wood{60, 10}, Coal{70, 3},
     Carrot{73, 4}, Scarf{77, 6}, Hat{83, 4};
+// The tree's baubles (three colours of three shades each) and its star.
+constexpr Ramp Baubles{106, 9}, TreeStar{115, 4};
+
+// The moon: 13 pixels across by 11 rows, a circle on the 4:3 screen.
+constexpr Vec MoonCentre{72, 30};
+constexpr float MoonRx = 13, MoonRy = 11;
 
 constexpr int BarLeft = 45, BarPitch = 28, BarWidth = 26, BarCount = 6;
 constexpr int TileLeft = 100, TileTop = 100, TileW = 26, TileH = 18;
@@ -47,7 +54,50 @@ art::Palette EqualizerPalette() {
     Spread(p, Carrot, {{30, 8, 2}, {50, 20, 4}, {62, 36, 10}, {63, 50, 24}});
     Spread(p, Scarf, {{16, 2, 6}, {34, 4, 8}, {50, 10, 10}, {62, 26, 18}});
     Spread(p, Hat, {{2, 2, 6}, {6, 6, 12}, {12, 12, 20}, {22, 22, 32}});
+    const art::Rgb6 baubles[] = {{30, 3, 6},   {50, 8, 10}, {63, 34, 30}, {34, 20, 2}, {54, 40, 8},
+                                 {63, 60, 34}, {6, 14, 36}, {16, 32, 58}, {44, 54, 63}};
+    std::copy(std::begin(baubles), std::end(baubles), p.begin() + Baubles.first);
+    Spread(p, TreeStar, {{36, 24, 4}, {56, 44, 10}, {63, 58, 30}, {63, 63, 56}});
     return p;
+}
+
+// The full moon: bright, a little darker toward the limb and lit a shade
+// more on the upper left, with soft grey seas: a broad sweep down the left
+// side, a chain of three from the top right toward the middle and a small
+// round one near the right limb, each a few overlapping blobs so their
+// shores are irregular. Edge pixels that the disc only partly covers take
+// darker shades, so the limb is smooth against the halo.
+void PaintMoon(art::IndexedImage& image) {
+    // Blobs in moon-radius units across (x right, y down): x, y, radius.
+    const float seas[][3] = {{-0.55f, -0.3f, 0.3f}, {-0.45f, 0.1f, 0.26f}, {-0.25f, -0.5f, 0.22f},
+                             {-0.6f, 0.4f, 0.18f},  {0.15f, -0.55f, 0.2f}, {0.3f, -0.25f, 0.22f},
+                             {0.25f, 0.1f, 0.2f},   {0.4f, 0.35f, 0.16f},  {0.72f, -0.15f, 0.13f}};
+    for (int y = int(MoonCentre.y - MoonRy) - 1; y <= int(MoonCentre.y + MoonRy) + 1; ++y)
+        for (int x = int(MoonCentre.x - MoonRx) - 1; x <= int(MoonCentre.x + MoonRx) + 1; ++x) {
+            int inside = 0;
+            for (int s = 0; s < 16; ++s) {
+                float dx = (float(x) + (float(s % 4) + 0.5f) / 4 - MoonCentre.x) / MoonRx;
+                float dy = (float(y) + (float(s / 4) + 0.5f) / 4 - MoonCentre.y) / MoonRy;
+                inside += dx * dx + dy * dy < 1;
+            }
+            if (inside < 4) continue;
+            // Position on the disc as shown: x and y in moon radii.
+            float nx = (float(x) + 0.5f - MoonCentre.x) / MoonRx;
+            float ny = (float(y) + 0.5f - MoonCentre.y) / MoonRy;
+            float r2 = std::min(1.0f, nx * nx + ny * ny);
+            float v = 0.97f - 0.32f * r2 * r2 - 0.08f * (nx + ny);
+            float sea = 0;
+            for (const auto& blob : seas) {
+                float d = Length(Vec{nx - blob[0], ny - blob[1]}) / blob[2];
+                sea = std::max(sea, std::clamp(1.6f - d, 0.0f, 1.0f));
+            }
+            v -= 0.3f * sea;
+            v *= 0.4f + 0.6f * float(inside) / 16;
+            float level =
+                std::clamp(v, 0.0f, 1.0f) * float(Moon.count - 1) + (Bayer(x, y) - 0.5f) * 0.8f;
+            image.at(x, y) =
+                uint8_t(Moon.first + std::clamp(int(std::lround(level)), 0, Moon.count - 1));
+        }
 }
 
 // The sky: bands getting lighter toward the horizon, stars and the moon.
@@ -66,7 +116,7 @@ void PaintSky(art::IndexedImage& image) {
         int y = int((seed >> 8) % 82u);
         seed = seed * 1103515245u + 12345u;
         int level = int((seed >> 8) % 7u);
-        if (std::abs(x - 72) < 22 && std::abs(y - 30) < 22) continue;
+        if (std::abs(x - 72) < 22 && std::abs(y - 30) < 19) continue;
         image.at(x, y) = uint8_t(Stars.first + std::min(level / 2, 3));
         if (level == 6 && x > 0 && x < 319 && y > 0) {
             // A few bright ones twinkle with a small cross.
@@ -76,27 +126,21 @@ void PaintSky(art::IndexedImage& image) {
     }
     // A faint halo around the moon: rings of lighter shades toward it, their
     // edges softened by an ordered dither, drawn where they are lighter than
-    // the sky, so that lower down the outer rings fade into it.
-    const float haloRadii[] = {30, 25, 20.5f, 17};
+    // the sky, so that lower down the outer rings fade into it. A pixel is
+    // 1.2 times as tall as it is wide on the screen, so the rings, like the
+    // moon, are ellipses 5/6 as tall as they are wide: round as shown.
+    const float haloRadii[] = {30, 25, 20.5f, 16.5f};
     for (int y = 0; y < 84; ++y)
         for (int x = 0; x < 145; ++x) {
-            float d = Length(Vec{float(x) - 72, float(y) - 30}) + (Bayer(x, y) - 0.5f) * 2.5f;
+            Vec shown{float(x) - MoonCentre.x, (float(y) - MoonCentre.y) * MoonRx / MoonRy};
+            float d = Length(shown) + (Bayer(x, y) - 0.5f) * 2.5f;
             int ring = int(std::count_if(std::begin(haloRadii), std::end(haloRadii),
                                          [d](float r) { return d < r; }));
             uint8_t halo = uint8_t(Halo.first + ring - 1);
             if (ring > 0 && image.palette[halo].b > image.palette[image.at(x, y)].b)
                 image.at(x, y) = halo;
         }
-    std::vector<Layer> moon;
-    auto craters = [](Vec p) {
-        float c = 0;
-        const float spots[][3] = {{66, 25, 3.5f}, {77, 33, 4.5f}, {70, 37, 2.5f}, {80, 22, 2.5f}};
-        for (const auto& s : spots)
-            if (Length(p - Vec{s[0], s[1]}) < s[2]) c -= 0.16f;
-        return c;
-    };
-    moon.push_back({Ellipse({72, 30}, 13, 13), Moon, 13, 0.1f, craters, nullptr});
-    PaintLayers(image, moon, {}, 0.0f);
+    PaintMoon(image);
 }
 
 // The ground: a snow field lying flat under the bars and rising into hills
@@ -150,73 +194,106 @@ void PaintGround(art::IndexedImage& image) {
     }
 }
 
-// A snow-capped post: the tile that the bars are stacked from.
-std::vector<Layer> TileLayers(Vec at) {
+// The tile that the bars are stacked from: a round wooden post under a cap
+// of snow only a little wider than itself, with icicles hanging from the
+// cap's lip in front of the post and beside it.
+constexpr float PostHalf = 6, CapHalf = 8.5f;
+constexpr int StemTop = 14; // from this row down every row is alike
+
+std::vector<Layer> TileLayers() {
+    const float c = TileW / 2.0f;
     std::vector<Layer> l;
-    Vec c{at.x + 13, at.y};
-    l.push_back({Polygon({{c.x - 5, at.y + 8},
-                          {c.x + 5, at.y + 8},
-                          {c.x + 5, at.y + 40},
-                          {c.x - 5, at.y + 40}}),
-                 Wood, 5, 0.1f, nullptr, nullptr});
-    l.push_back({Union(Ellipse({c.x, at.y + 7}, 12, 5.2f), Ellipse({c.x - 2, at.y + 5}, 8, 3.6f)),
-                 Snow, 5, 0.1f, nullptr, nullptr});
+    l.push_back(
+        {Polygon({{c - PostHalf, 6}, {c + PostHalf, 6}, {c + PostHalf, 40}, {c - PostHalf, 40}}),
+         Wood, 6, 0.08f, nullptr, nullptr});
+    l.push_back({Union(Ellipse({c, 6.2f}, CapHalf, 3.3f), Ellipse({c - 1.5f, 4.6f}, 5.5f, 2.6f)),
+                 Snow, 4, 0.12f, nullptr, nullptr});
     return l;
 }
 
+// Icicles below the cap, their lengths in rows from the cap's left end:
+// a few long ones with a stub beside their root, short ones and gaps
+// between, none past the row where the post's repeated rows begin. The cap
+// shades the top of the post just under it.
+void HangIcicles(art::IndexedImage& tile) {
+    const int lengths[] = {0, 2, 0, 1, 4, 1, 0, 0, 3, 0, 1, 5, 1, 0, 2, 0, 3, 0};
+    const int left = int(TileW / 2.0f - CapHalf);
+    for (int i = 0; i < int(std::size(lengths)); ++i) {
+        int x = left + i, lip = -1;
+        for (int y = 0; y < TileH; ++y)
+            if (tile.at(x, y) >= Snow.first && tile.at(x, y) < Snow.first + Snow.count) lip = y;
+        if (lip < 0) continue;
+        for (int y = lip + 1; y <= lip + 2; ++y)
+            if (tile.at(x, y) >= Wood.first + 2 && tile.at(x, y) < Wood.first + Wood.count)
+                tile.at(x, y) =
+                    uint8_t(std::max(tile.at(x, y) - (y == lip + 1 ? 3 : 1), int(Wood.first)));
+        // Bright ice at the root, bluer toward the tip, a glint on the
+        // second pixel of the long ones.
+        for (int k = 0; k < lengths[i] && lip + 1 + k < StemTop; ++k) {
+            int shade = k == 1 && lengths[i] >= 3 ? 14 : 12 - std::min(k, 1) * 2 - k;
+            tile.at(x, lip + 1 + k) = uint8_t(Snow.first + std::max(shade, 6));
+        }
+    }
+}
+
 void PaintTile(art::IndexedImage& image) {
-    for (int y = TileTop; y < TileTop + TileH; ++y)
-        for (int x = TileLeft; x < TileLeft + TileW; ++x) image.at(x, y) = SkyBack;
     art::IndexedImage tile(TileW, TileH, SkyBack);
-    PaintLayers(tile, TileLayers({0, 0}), {}, 0.0f);
+    tile.palette = image.palette;
+    PaintLayers(tile, TileLayers(), {}, 0.0f);
     // The stem's rows must be alike, since the bottom one repeats under a
     // raised bar.
-    for (int y = 12; y < TileH; ++y)
+    for (int y = StemTop; y < TileH; ++y)
         for (int x = 0; x < TileW; ++x) tile.at(x, y) = tile.at(x, TileH - 1);
     for (int x = 0; x < TileW; ++x) tile.at(x, 0) = tile.at(x, 1) = SkyBack;
+    HangIcicles(tile);
     for (int y = 0; y < TileH; ++y)
         for (int x = 0; x < TileW; ++x) image.at(TileLeft + x, TileTop + y) = tile.at(x, y);
 }
 
-// The stumps the bars stand on, just below their feet: round trunks shaded
-// like the posts above them, flaring into roots at the foot, with shallow
-// bark grooves and snow on top and heaped around them.
+// Where the bars stand: their posts go on into the snow field, whose edge
+// is the bars' foot line, and each is heaped round with snow: a mound with
+// a bright rim, lit on the left and in shadow on the right, and a short
+// shadow on the field to the lower right, away from the moon.
 void PaintBarBases(art::IndexedImage& image) {
-    std::vector<Layer> l;
+    std::vector<Layer> posts;
     for (int b = 0; b < BarCount; ++b) {
-        float cx = float(BarLeft + b * BarPitch) + 13;
-        float top = BarFoot + 1;
-        Sdf trunk = Polygon({{cx - 9.5f, top},
-                             {cx + 9.5f, top},
-                             {cx + 10, top + 7},
-                             {cx + 11, top + 11},
-                             {cx + 12, top + 13},
-                             {cx - 12, top + 13},
-                             {cx - 11, top + 11},
-                             {cx - 10, top + 7}});
-        Sdf round = Polygon({{cx - 10, -400}, {cx + 10, -400}, {cx + 10, 400}, {cx - 10, 400}});
-        auto bark = [cx, b](Vec p) {
-            float groove = std::sin((p.x - cx) * 1.25f + float(b) * 1.7f);
-            return groove > 0.7f ? -0.22f : 0.0f;
-        };
-        // Roots reach out into the snow on both sides.
-        Sdf roots = Union(Capsule({cx - 9, top + 8}, {cx - 12.5f, top + 12.5f}, 2.2f, 1.2f),
-                          Capsule({cx + 9, top + 8.5f}, {cx + 12.5f, top + 12.5f}, 2, 1.1f));
-        l.push_back({Union(trunk, roots), Wood, 10, 0.05f, bark, round});
-        // Snow on the cut: an even cap (it spans the bar's whole width, where
-        // the bar stands on it) with a lump and a drip that differ per stump.
-        float lump = float(b % 3) * 3 - 3;
-        l.push_back({Union(Ellipse({cx, top + 1}, 12.5f, 2.6f),
-                           Union(Ellipse({cx - 6 + lump, top + 3}, 3, 2.5f),
-                                 Ellipse({cx + 5 - lump * 0.5f, top + 4}, 2.5f, 3))),
-                     Snow, 3, 0.15f, nullptr, nullptr});
-        // Snow heaped around the foot, deeper on the side away from the moon.
-        l.push_back({Union(Ellipse({cx, top + 13}, 15, 2.5f), Ellipse({cx + 6, top + 12.5f}, 6, 2)),
-                     Snow, 2, -0.1f, nullptr, nullptr});
+        float cx = float(BarLeft + b * BarPitch) + TileW / 2.0f;
+        Sdf tube = Polygon({{cx - PostHalf, -400},
+                            {cx + PostHalf, -400},
+                            {cx + PostHalf, 400},
+                            {cx - PostHalf, 400}});
+        posts.push_back({Polygon({{cx - PostHalf, BarFoot},
+                                  {cx + PostHalf, BarFoot},
+                                  {cx + PostHalf, BarFoot + 4},
+                                  {cx - PostHalf, BarFoot + 4}}),
+                         Wood, 6, 0.08f, nullptr, tube});
+    }
+    art::IndexedImage bases = image;
+    PaintLayers(bases, posts, {}, 0.0f);
+    auto snow = [&](int x, int y, int level) {
+        bases.at(x, y) = uint8_t(Snow.first + std::clamp(level, 0, Snow.count - 1));
+    };
+    for (int b = 0; b < BarCount; ++b) {
+        float cx = float(BarLeft + b * BarPitch) + TileW / 2.0f;
+        for (int y = BarFoot + 1; y < BarFoot + 12; ++y)
+            for (int x = int(cx); x <= int(cx) + 22; ++x) {
+                float dx = (float(x) - cx - 10) / 12, dy = (float(y) - (BarFoot + 5.5f)) / 2.2f;
+                uint8_t p = bases.at(x, y);
+                if (dx * dx + dy * dy < 1 && p >= Snow.first + 3 && p < Snow.first + Snow.count)
+                    snow(x, y, p - Snow.first - 3);
+            }
+        const float rx = 9.5f, ry = 2.8f, cy = BarFoot + 1 + ry;
+        for (int y = BarFoot + 1; y <= int(cy + ry); ++y)
+            for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+                float nx = (float(x) + 0.5f - cx) / rx, ny = (float(y) + 0.5f - cy) / ry;
+                float d = nx * nx + ny * ny;
+                if (d >= 1) continue;
+                bool rim = ny < 0 && d > 0.45f;
+                snow(x, y,
+                     rim ? 13 - int(nx > 0.4f) * 3 : 10 - int(std::lround(4 * std::max(0.0f, nx))));
+            }
     }
     // Only below the bars' feet: above them the bars need plain sky.
-    art::IndexedImage bases = image;
-    PaintLayers(bases, l, {}, 0.0f);
     for (int y = BarFoot + 1; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) image.at(x, y) = bases.at(x, y);
 }
@@ -249,6 +326,43 @@ void PaintSnowman(art::IndexedImage& image) {
     for (Vec e : {Vec{24, 105}, Vec{30, 105}, Vec{27, 122}, Vec{27, 128}, Vec{27, 134}})
         l.push_back({Ellipse(e, 1.1f, 1.1f), Coal, 1, 0.0f, nullptr, nullptr});
     PaintLayers(image, l, {}, 0.0f);
+}
+
+// Baubles hung on the green of the boughs, red, gold and blue in turn, each
+// a round of three shades with its glint to the upper left, and a star on
+// the top that sparkles in four directions.
+void DecorateTree(art::IndexedImage& image, Vec tip) {
+    static const char* const star[] = {"...0...", "...1...", "..121..", "0123210",
+                                       "..121..", "...1...", "...0..."};
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            if (star[y][x] != '.')
+                image.at(int(tip.x) - 3 + x, int(tip.y) - 3 + y) =
+                    uint8_t(TreeStar.first + star[y][x] - '0');
+    static const char* const bauble[] = {".21.", "2110", "1100", ".00."};
+    auto isFir = [&](int x, int y) {
+        return image.at(x, y) >= Fir.first && image.at(x, y) < Fir.first + Fir.count;
+    };
+    std::vector<Vec> hung;
+    unsigned seed = 2412;
+    for (int tries = 0; tries < 4000 && hung.size() < 18; ++tries) {
+        seed = seed * 1103515245u + 12345u;
+        int x = 226 + int((seed >> 8) % 80u);
+        seed = seed * 1103515245u + 12345u;
+        int y = 36 + int((seed >> 8) % 112u);
+        bool clear = true;
+        for (int dy = -1; dy <= 4 && clear; ++dy)
+            for (int dx = -1; dx <= 4 && clear; ++dx) clear = isFir(x + dx, y + dy);
+        for (Vec h : hung) clear = clear && Length(Vec{float(x), float(y)} - h) > 11;
+        if (!clear) continue;
+        int colour = int((seed >> 20) % 3u) * 3;
+        for (int dy = 0; dy < 4; ++dy)
+            for (int dx = 0; dx < 4; ++dx)
+                if (bauble[dy][dx] != '.')
+                    image.at(x + dx, y + dy) =
+                        uint8_t(Baubles.first + colour + bauble[dy][dx] - '0');
+        hung.push_back({float(x), float(y)});
+    }
 }
 
 void PaintFirTree(art::IndexedImage& image) {
@@ -284,8 +398,8 @@ void PaintFirTree(art::IndexedImage& image) {
         }
         l.push_back({Intersect(tier, lumps), Snow, 2.5f, 0.15f, nullptr, nullptr});
     }
-    l.push_back({Ellipse({cx, top - 5}, 2.5f, 2.5f), Stars, 2, 0.4f, nullptr, nullptr});
     PaintLayers(image, l, {}, 0.0f);
+    DecorateTree(image, Vec{cx, top - 6});
 }
 
 } // namespace
