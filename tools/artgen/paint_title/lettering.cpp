@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -148,20 +149,22 @@ InkField RenderLines(const std::string& font, const std::vector<std::string>& am
     return f;
 }
 
-// Polished gold down a line, one shade per row (0 darkest, 1 palest): the
-// capitals' tops pale, the small letters bright at their top, a dark
-// horizon just under their middle, then the warm ground's reflection,
-// dimming again towards the baseline and down the descenders.
+// Polished gold down a line (0 darkest, 1 palest), taken one shade per row
+// so that it steps through the ramp a shade at a time: the capitals' tops
+// pale, the small letters bright at their top and darkening to a horizon
+// just under their middle, then the warm ground's reflection brightening
+// again towards the baseline and dimming down the descenders.
 double Gold(double band) {
-    if (band < -0.6) return 1.0;
-    if (band < 0.0) return 0.8;
-    if (band < 0.15) return 1.0;
-    if (band < 0.35) return 0.8;
-    if (band < 0.5) return 0.6;
-    if (band < 0.65) return 0.4;
-    if (band < 0.85) return 0.6;
-    if (band <= 1.0) return 0.8;
-    return band < 1.3 ? 0.6 : 0.4;
+    static const std::pair<double, double> keys[] = {{-1.0, 1.0}, {-0.1, 0.7}, {0.0, 1.0},
+                                                     {0.45, 0.2}, {0.55, 0.2}, {0.85, 0.8},
+                                                     {1.0, 0.7},  {1.15, 0.5}, {1.6, 0.2}};
+    if (band <= keys[0].first) return keys[0].second;
+    for (size_t i = 1; i < std::size(keys); ++i)
+        if (band <= keys[i].first) {
+            double t = (band - keys[i - 1].first) / (keys[i].first - keys[i - 1].first);
+            return keys[i - 1].second + (keys[i].second - keys[i - 1].second) * t;
+        }
+    return keys[std::size(keys) - 1].second;
 }
 
 uint8_t FaceShade(const InkField& f, int x, int y) {

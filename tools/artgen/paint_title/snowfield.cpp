@@ -32,17 +32,16 @@ struct Drift {
     double x, row, reach, height, lean;
 };
 
-// Far to near: low ridges along the far field, a line of drifts sweeping
+// Far to near: long low ridges along the far field, drifts of all lengths
 // across the middle from behind the fir towards the massif, open snow
-// around the cabin and under the lettering, and big drifts in front that
-// the footprints cross.
+// around the cabin and under the lettering, and in front one long wave
+// that the footprints cross, with two more beside it.
 constexpr Drift Drifts[] = {
-    {150, 127, 20, 2.0, 0.3},   {176, 128, 13, 1.8, 0.2}, {262, 126.5, 22, 2.0, 0.3},
-    {286, 127.5, 12, 1.6, 0.2}, {80, 131, 14, 2.2, 0.3},  {222, 138, 16, 3.0, 0.3},
-    {302, 143, 20, 4.5, 0.35},  {254, 147, 22, 5.0, 0.4}, {226, 149.5, 18, 4.0, 0.3},
-    {196, 152, 26, 5.0, 0.35},  {142, 157, 18, 5.5, 0.3}, {110, 160, 22, 6.5, 0.4},
-    {80, 163, 20, 6.0, 0.3},    {300, 176, 18, 6.0, 0.3}, {152, 187, 36, 9.0, 0.35},
-    {190, 192, 28, 10.0, 0.3},  {84, 199, 26, 8.0, 0.3}};
+    {150, 127, 30, 1.5, 0.3},  {262, 126.5, 34, 1.5, 0.3}, {70, 130, 24, 1.8, 0.3},
+    {200, 129, 16, 1.2, 0.2},  {226, 139, 30, 2.5, 0.35},  {300, 143, 24, 4.0, 0.35},
+    {252, 150, 40, 4.0, 0.45}, {160, 152, 18, 3.0, 0.3},   {196, 158, 12, 3.5, 0.25},
+    {118, 158, 30, 5.0, 0.4},  {70, 163, 16, 4.5, 0.3},    {300, 176, 22, 6.0, 0.3},
+    {150, 188, 60, 8.0, 0.45}, {214, 197, 28, 9.0, 0.3},   {70, 199, 30, 8.0, 0.3}};
 
 // A drift in ground units: its middle (X across, Z away from the viewer),
 // half length and half depth, height and the shift of its crest.
@@ -63,6 +62,10 @@ std::vector<Mound> Mounds() {
 // The snow's height at a point of the valley floor.
 double HeightAt(const std::vector<Mound>& mounds, double x, double z) {
     double h = 0.02 * Fbm2(x * 0.9, z * 0.7, 2, 41); // the floor's gentle swells
+    // Wind ripples across the open snow in the middle distance, bent by the
+    // wind's gusts.
+    double ripples = SmoothStep(1.4, 2.2, z) * SmoothStep(6.0, 4.0, z);
+    if (ripples > 0) h += 0.003 * ripples * std::sin(z * 55.0 + 4.0 * Fbm2(x * 1.5, z, 2, 43));
     for (const Mound& m : mounds) {
         double u = (x - m.x) / m.a, w = (z - m.z) / m.b;
         if (std::fabs(u) >= 1.0 || std::fabs(w) >= 1.0) continue;
