@@ -6,7 +6,9 @@
 set -eu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libgtest-dev libfreetype-dev libsoxr-dev libx11-dev"
+# help2man writes the manual page that `cmake --install` puts in place,
+# dpkg-dev finds the Debian package's dependencies (cpack -G DEB).
+PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libgtest-dev libfreetype-dev libsoxr-dev libx11-dev help2man dpkg-dev"
 # The tests also need a virtual X display, key typing and window properties
 # (xprop) for the window, the tools that check what is installed and
 # packaged (help2man also writes the manual page), AdPlug's VGM player,
@@ -16,7 +18,7 @@ PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libadplug-dev libpng-dev 
 # browser test installs puppeteer-core with npm; a Node.js from elsewhere
 # than Debian brings its own npm, which Debian's package would conflict with.
 if [ "${1:-}" = check ]; then
-    PACKAGES="$PACKAGES xvfb xdotool x11-utils file help2man lintian desktop-file-utils appstream bash-completion man-db adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten dpkg-dev chromium curl"
+    PACKAGES="$PACKAGES xvfb xdotool x11-utils file lintian desktop-file-utils appstream bash-completion man-db adplay ffmpeg sox clang libclang-rt-14-dev clang-format emscripten chromium curl"
     command -v npm > /dev/null || PACKAGES="$PACKAGES npm"
 fi
 
@@ -41,4 +43,8 @@ build=${FROSTNIGHT_BUILD:-$repo/build}
 # FROSTNIGHT_WERROR=ON (as CI sets it) makes every compiler warning an error.
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     ${FROSTNIGHT_WERROR:+-DFROSTNIGHT_WERROR=$FROSTNIGHT_WERROR} > /dev/null
-cmake --build "$build" -j "$(nproc)" ${TARGETS:+--target $TARGETS}
+# A build with nothing to do says nothing: ninja's note that it checked the
+# source folders and found no work is left out.
+set -o pipefail
+cmake --build "$build" -j "$(nproc)" ${TARGETS:+--target $TARGETS} |
+    { grep --line-buffered -vx -e 'ninja: no work to do.' -e '\[0/[0-9]*\] Re-checking globbed directories\.\.\.' || true; }

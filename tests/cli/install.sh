@@ -6,7 +6,9 @@
 # and its program, unpacked with dpkg -x into a scratch root, plays too.
 # The copyright gives the licence and names each font that the lettering of
 # a picture is rendered from, and only files that the source has.
+# Both work after ./play alone, from the build its own target list makes.
 source "$(dirname "$0")/../support/prelude.sh"
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${program%/host/frostnight}
 version=$("$program" --version | cut -d' ' -f2)
 
@@ -21,8 +23,9 @@ plays_as_built() {
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.out" ||
     fail "cmake --install: $(cat "$work/install.out")"
 prefix=$work/prefix
+id=org.example.frostnight
 files=(bin/frostnight share/man/man6/frostnight.6.gz share/bash-completion/completions/frostnight
-    share/applications/frostnight.desktop share/metainfo/frostnight.metainfo.xml
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml
     share/doc/frostnight/copyright)
 for size in 16 24 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x$size/apps/frostnight.png"); done
 for file in "${files[@]}"; do [ -s "$prefix/$file" ] || fail "not installed: $file"; done
@@ -32,10 +35,12 @@ for size in 16 256; do
 done
 plays_as_built "$prefix/bin/frostnight"
 [ "$("$prefix/bin/frostnight" --version)" = "frostnight $version" ] || fail "installed --version"
+# lintian's overrides are the package's alone.
+[ ! -e "$prefix/share/lintian" ] || fail "a plain install put share/lintian in place"
 
 # The copyright names each font that the art generators render lettering
 # from (by its Debian package), so that a new font cannot go uncredited.
-source=$(cd "$(dirname "$0")/../.." && pwd)
+source=$repo
 copyright=$prefix/share/doc/frostnight/copyright
 grep -q '^License: GPL-2.0-or-later$' "$copyright" || fail "the copyright names no GPL-2.0-or-later"
 fonts=$(grep -rhoE '"fonts-[a-z0-9-]+"' "$source/tools/artgen" | tr -d '"' | sort -u)
@@ -56,14 +61,21 @@ for code in 0 1 2 106 130; do grep -q "^\.B $code$" <<< "$manual" || fail "the m
 man -l "$prefix/share/man/man6/frostnight.6.gz" > /dev/null 2> "$work/man.err" && [ ! -s "$work/man.err" ] ||
     fail "man: $(cat "$work/man.err")"
 
-# The desktop entry and metainfo are valid. AppStream prefers ids named by
-# a domain; the project has none to name it by, so that hint is no warning.
-desktop-file-validate "$prefix/share/applications/frostnight.desktop" || fail "desktop entry"
-appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info \
-    "$prefix/share/metainfo/frostnight.metainfo.xml" > "$work/appstream.out" ||
+# The desktop entry and metainfo are valid, even to AppStream's pedantic
+# hints (a reverse-DNS id in small letters), and name the desktop entry.
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" \
+    > "$work/appstream.out" && ! grep -q '^[EWIP]:' "$work/appstream.out" ||
     fail "metainfo: $(cat "$work/appstream.out")"
-grep -q "release version=\"$version\"" "$prefix/share/metainfo/frostnight.metainfo.xml" ||
+grep -q "release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo names another release"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo does not launch $id.desktop"
+# A demo is filed with the games everywhere: the desktop's and AppStream's
+# category, the manual's section 6.
+grep -qx 'Categories=Game;' "$prefix/share/applications/$id.desktop" || fail "the desktop entry is no Game"
+grep -q '<category>Game</category>' "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo is no Game"
+zcat "$prefix/share/man/man6/frostnight.6.gz" | grep -q '^\.TH FROSTNIGHT "6"' || fail "the manual is not in section 6"
 
 # Bash completion: the line typed so far, and the words it completes to.
 completions=(
@@ -115,9 +127,31 @@ for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/
     tr ',' '\n' <<< "$depends" | awk '{print $1}' | grep -qxF "$owner" || fail "$library ($owner) is not in Depends: $depends"
 done
 dpkg-deb -f "$deb" Recommends | grep -qw ffmpeg || fail "ffmpeg is not recommended"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is $(dpkg-deb -f "$deb" Section)"
 lintian --fail-on error,warning,info,pedantic --pedantic -I "$deb" > "$work/lintian.out" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.out")"
 dpkg -x "$deb" "$work/root" || fail "dpkg -x"
-plays_as_built "$work/root/usr/bin/frostnight"
+plays_as_built "$work/root/usr/games/frostnight"
 [ -s "$work/root/usr/share/man/man6/frostnight.6.gz" ] || fail "the package has no manual page"
+packaged() { dpkg-deb -c "$1" | awk '{print $6}' | sort; }
+
+# After ./play alone: its build (a folder of its own, the targets ./play
+# builds) installs the same files and packages the same .deb. Once built,
+# ./play says nothing before the program's own words.
+played=$work/played
+for run in first again; do
+    FROSTNIGHT_BUILD=$played "$repo/play" --version > "$work/play.out" 2> "$work/play.err" ||
+        fail "./play ($run): $(tail -n 5 "$work/play.err")"
+    [ "$(cat "$work/play.out")" = "frostnight $version" ] || fail "./play --version ($run): $(cat "$work/play.out")"
+done
+[ ! -s "$work/play.err" ] || fail "./play with nothing to build said: $(cat "$work/play.err")"
+cmake --install "$played" --prefix "$work/played-prefix" > "$work/install.out" ||
+    fail "cmake --install after ./play: $(cat "$work/install.out")"
+diff <(cd "$prefix" && find . | sort) <(cd "$work/played-prefix" && find . | sort) > "$work/files.diff" ||
+    fail "the install after ./play differs: $(cat "$work/files.diff")"
+plays_as_built "$work/played-prefix/bin/frostnight"
+(cd "$played" && cpack -G DEB -B "$work/played-package" > "$work/cpack.out" 2>&1) ||
+    fail "cpack after ./play: $(cat "$work/cpack.out")"
+diff <(packaged "$deb") <(packaged "$work/played-package/frostnight_${version}_amd64.deb") > "$work/files.diff" ||
+    fail "the package after ./play differs: $(cat "$work/files.diff")"
 echo "install: all checks passed"
