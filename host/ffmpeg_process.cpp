@@ -1,6 +1,5 @@
 #include "ffmpeg_process.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -21,6 +20,8 @@
 extern char** environ;
 
 namespace host {
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -86,7 +87,7 @@ bool IsProgram(const std::string& path) {
     auto fail = [report] { ReportAndExit(report); };
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail();
     if (getppid() != parent) _exit(127); // the parent died before prctl
-    for (int signal : {SIGPIPE, SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -121,8 +122,8 @@ std::string FfmpegProcess::Find() {
 }
 
 FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::string>& args,
-                             int inputs, std::function<bool()> breakRequested,
-                             Clock::duration stallLimit)
+                             int inputs, const std::string& scratchStem,
+                             std::function<bool()> breakRequested, Clock::duration stallLimit)
     : queues_(size_t(inputs)), breakRequested_(std::move(breakRequested)), stallLimit_(stallLimit) {
     // A pipe whose reader has gone must give an error to the writer, not
     // end this program.
@@ -130,10 +131,14 @@ FfmpegProcess::FfmpegProcess(const std::string& program, const std::vector<std::
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &oldPipe_);
 
-    char logName[] = "/tmp/frostnight-ffmpeg-XXXXXX";
-    log_ = mkostemp(logName, O_CLOEXEC);
-    if (log_ < 0) throw Error(OutputExitCode, "cannot make a log file for ffmpeg in /tmp");
-    unlink(logName);
+    std::string pattern = scratchStem + "log-XXXXXX";
+    std::vector<char> logName(pattern.begin(), pattern.end());
+    logName.push_back('\0');
+    log_ = mkostemp(logName.data(), O_CLOEXEC);
+    if (log_ < 0)
+        throw Error(OutputExitCode, "cannot make a log file for ffmpeg as " + pattern + ": " +
+                                        std::strerror(errno));
+    unlink(logName.data());
     log_ = MoveHigh(log_);
 
     std::vector<int> readEnds;
@@ -211,12 +216,19 @@ FfmpegProcess::Waiting FfmpegProcess::pump(int input, size_t limit, Clock::durat
     std::vector<size_t> which;
     Queue& mine = queues_[size_t(input)];
     Clock::time_point lastTaken = Clock::now();
-    // Whether the latest round took nothing; a wait that begins after a break
-    // looks at once whether ffmpeg still works.
-    bool idle = !leaveOnBreak && breaking();
+    bool idle = false; // the latest round took nothing
     while (mine.bytes > limit) {
-        if (leaveOnBreak && breaking()) return Waiting::Break;
-        if (idle) checkStall("taken nothing");
+        bool broken = breaking();
+        if (leaveOnBreak && broken) return Waiting::Break;
+        // An ffmpeg that has ended takes nothing more, even when something
+        // it started still holds its pipes open.
+        if (idle && exited()) {
+            end();
+            throw Error(OutputExitCode, failure("ffmpeg ended before its input did"));
+        }
+        // After a break the time left is looked at on every round, also
+        // while ffmpeg takes its data slowly.
+        if (idle || broken) checkStall("taken nothing");
         waiting.clear();
         which.clear();
         for (size_t i = 0; i < pipes_.size(); ++i)
@@ -243,10 +255,7 @@ FfmpegProcess::Waiting FfmpegProcess::pump(int input, size_t limit, Clock::durat
             if (queue.bytes == before) continue;
             queue.flowing = true;
             idle = false;
-            // Until ffmpeg's own counters are known, a pipe that takes data
-            // stands for them; after that only they tell (a pipe takes its
-            // fill even from an ffmpeg that has stopped).
-            if (activity_ < 0) lastActive_ = now;
+            lastActive_ = now;
             if (&queue == &mine) lastTaken = now;
         }
         if (lastTaken == now) {
@@ -288,91 +297,60 @@ void FfmpegProcess::keepBorrowed(Queue& queue) {
     queue.borrowed = nullptr;
 }
 
-bool FfmpegProcess::breaking() const {
-    return breakRequested_ && breakRequested_();
+// Whether the user has asked for a break; notes when that was first seen.
+bool FfmpegProcess::breaking() {
+    if (!breakSeen_ && breakRequested_ && breakRequested_()) breakSeen_ = Clock::now();
+    return breakSeen_.has_value();
 }
 
-// Ends ffmpeg and throws when it has done nothing (taken no data, used no
-// processor time) for too long: the stall limit, or a moment once a break
-// is asked for.
+// Ends ffmpeg and throws when it has moved no byte for the stall limit
+// (processor time does not count: an ffmpeg that spins without reading
+// never ends by itself), or when a break has left it no more time.
 void FfmpegProcess::checkStall(const std::string& what) {
+    Clock::time_point now = Clock::now();
     long long activity = this->activity();
     if (activity != activity_) {
         // The first look only sets the mark: ffmpeg may have worked before.
-        if (activity_ != NotSeen) lastActive_ = Clock::now();
+        if (activity_ != NotSeen) lastActive_ = now;
         activity_ = activity;
-        return;
     }
-    // A thread that waits for the processor (on a busy machine) or for the
-    // disk is not a stall.
-    if (runnable()) {
-        lastActive_ = Clock::now();
-        return;
+    if (breaking() && now - *breakSeen_ >= BreakFinishLimit) {
+        end();
+        throw Error(OutputExitCode, "the break ended ffmpeg, which had " + what + " " +
+                                        std::to_string(BreakFinishLimit / 1ms) + " ms after it");
     }
-    bool broken = breaking();
-    Clock::duration idle = Clock::now() - lastActive_;
-    if (idle < (broken ? BreakStallLimit : stallLimit_)) return;
+    Clock::duration idle = now - lastActive_;
+    if (idle < stallLimit_) return;
     end();
-    long long seconds = std::chrono::duration_cast<std::chrono::seconds>(idle).count();
-    throw Error(OutputExitCode,
-                broken ? "the break ended ffmpeg, which had " + what + " and done nothing since"
-                       : failure("ffmpeg had " + what + " and done nothing for " +
-                                 std::to_string(seconds) + " s, so it was ended"));
+    throw Error(OutputExitCode, failure("ffmpeg had " + what + " and moved no byte for " +
+                                        std::to_string(idle / 1s) + " s, so it was ended"));
 }
 
-// What ffmpeg has done so far, as one number that grows while it works:
-// the processor time of it and its children in clock ticks, and the bytes
-// it has read and written. -1 where the system does not tell.
+// The bytes ffmpeg has read and written so far (its inputs, its output, its
+// log), a count that grows while it works; -1 where the system does not
+// tell.
 long long FfmpegProcess::activity() const {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid_));
-    std::string stat = ReadSmallFile(path);
     std::snprintf(path, sizeof path, "/proc/%d/io", int(pid_));
     std::string io = ReadSmallFile(path);
-    // The fields after the program's name, which is in parentheses: the
-    // 12th to 15th of them are its user and system time and its children's.
-    size_t name = stat.rfind(')');
-    long long times[4] = {};
-    if (name == std::string::npos ||
-        std::sscanf(stat.c_str() + name + 1,
-                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lld %lld %lld %lld", &times[0],
-                    &times[1], &times[2], &times[3]) != 4)
-        return -1;
-    long long read = 0, written = 0;
-    if (size_t at = io.find("rchar:"); at != std::string::npos)
-        read = std::atoll(io.c_str() + at + 6);
-    if (size_t at = io.find("wchar:"); at != std::string::npos)
-        written = std::atoll(io.c_str() + at + 6);
-    return times[0] + times[1] + times[2] + times[3] + read + written;
+    size_t read = io.find("rchar:"), written = io.find("wchar:");
+    if (read == std::string::npos || written == std::string::npos) return -1;
+    return std::atoll(io.c_str() + read + 6) + std::atoll(io.c_str() + written + 6);
 }
 
-// Whether a thread of ffmpeg is running, waiting to run or waiting for the
-// disk (states R and D), rather than sleeping.
-bool FfmpegProcess::runnable() const {
-    std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        std::string stat = ReadSmallFile((tasks + "/" + entry->d_name + "/stat").c_str());
-        size_t name = stat.rfind(')');
-        if (name != std::string::npos && name + 2 < stat.size() &&
-            (stat[name + 2] == 'R' || stat[name + 2] == 'D')) {
-            found = true;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
-}
-
+// Kills ffmpeg's whole process group (its leader is not yet reaped, so the
+// group's number is still its own) and reaps ffmpeg.
 void FfmpegProcess::end() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
+    endGroup();
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
+}
+
+void FfmpegProcess::endGroup() {
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
 }
 
 void FfmpegProcess::closeInputs() {
@@ -380,12 +358,23 @@ void FfmpegProcess::closeInputs() {
     pipes_.clear();
 }
 
-// Waits for ffmpeg to end; ends it when it stalls.
+// Whether ffmpeg has ended (it is not reaped, so its process group still
+// bears its number).
+bool FfmpegProcess::exited() const {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_;
+}
+
+// Waits for ffmpeg to end; ends it when it stalls. Whatever it started and
+// left running is ended with it.
 int FfmpegProcess::waitForExit() {
     for (;;) {
-        int status = 0;
-        pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_ || (done < 0 && errno != EINTR)) {
+        if (exited()) {
+            endGroup();
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
             pid_ = -1;
             return status;
         }

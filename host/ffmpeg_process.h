@@ -13,10 +13,13 @@
 // The first frames thus wait in memory while ffmpeg reads the sound that
 // came with them, and later frames go to the pipe without a copy.
 //
-// No wait lasts for ever: an ffmpeg that takes nothing and does nothing
-// (no processor time, no reads or writes, every thread asleep) for the
-// stall limit is ended, and so is one that does nothing for a moment once
-// the user has asked for a break.
+// No wait lasts for ever. ffmpeg is judged by the bytes it moves: one that
+// takes nothing from its inputs and reads and writes nothing else for the
+// stall limit has stalled, however busy its processor is. Once the user has
+// asked for a break, what is left (the queued data, ffmpeg's own end) has
+// BreakFinishLimit, so that the program ends within a second whatever
+// ffmpeg does. An ffmpeg that is ended goes with its whole process group:
+// whatever it started ends too.
 #pragma once
 
 #include <sys/types.h>
@@ -25,6 +28,7 @@
 #include <csignal>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +46,13 @@ class FfmpegProcess {
     // Starts `program` with `args` (without the program's own name) and
     // `inputs` input pipes. The child has a process group of its own, so a
     // Ctrl+C at the terminal reaches this program only, which then ends the
-    // streams itself; it is killed when this program dies. `breakRequested` tells whether the user
-    // asked for a break. Throws Error when it cannot start.
+    // streams itself; it is killed when this program dies. Its log is a
+    // file whose name begins with `scratchStem` (beside the output, so that
+    // the next run removes what a killed one left), removed at once and
+    // kept open. `breakRequested` tells whether the user asked for a break.
+    // Throws Error when it cannot start.
     FfmpegProcess(const std::string& program, const std::vector<std::string>& args, int inputs,
-                  std::function<bool()> breakRequested = {},
+                  const std::string& scratchStem, std::function<bool()> breakRequested = {},
                   Clock::duration stallLimit = StallLimit);
     // Stops the child at once if it still runs (a run that failed).
     ~FfmpegProcess();
@@ -62,12 +69,12 @@ class FfmpegProcess {
     void finish();
 
     static constexpr size_t QueueLimit = size_t(32) << 20;
-    // How long ffmpeg may take nothing and do nothing before it counts as
-    // stalled.
+    // How long ffmpeg may move no byte before it counts as stalled.
     static constexpr Clock::duration StallLimit = std::chrono::seconds(30);
-    // The same once a break is asked for: a break ends the program within
-    // a tenth of a second even when ffmpeg hangs.
-    static constexpr Clock::duration BreakStallLimit = std::chrono::milliseconds(60);
+    // How long ffmpeg has to end once a break is asked for: on a loaded
+    // two-core machine a working ffmpeg takes the rest of an .mp4 and ends
+    // it in about half of this.
+    static constexpr Clock::duration BreakFinishLimit = std::chrono::milliseconds(700);
 
   private:
     // Data waiting for one pipe. The newest piece may be borrowed: the
@@ -86,11 +93,12 @@ class FfmpegProcess {
     Waiting pump(int input, size_t limit, Clock::duration patience, bool leaveOnBreak);
     bool send(Queue& queue, int fd);
     void keepBorrowed(Queue& queue);
-    bool breaking() const;
+    bool breaking();
     void checkStall(const std::string& what);
     long long activity() const;
-    bool runnable() const;
     void end();
+    void endGroup();
+    bool exited() const;
     void closeInputs();
     int waitForExit();
     std::string failure(const std::string& what) const;
@@ -101,9 +109,10 @@ class FfmpegProcess {
     int log_ = -1;
     std::function<bool()> breakRequested_;
     Clock::duration stallLimit_;
-    // When ffmpeg was last seen doing something, and what it had done then.
+    // When ffmpeg was last seen moving bytes, and its count of them then.
     Clock::time_point lastActive_ = Clock::now();
     long long activity_ = -2;
+    std::optional<Clock::time_point> breakSeen_;
     struct sigaction oldPipe_ {};
 };
 

@@ -188,7 +188,7 @@ std::string HelpText() {
            "Exit codes: 0 at the end of the show; 1 when an output failed or the run\n"
            "reached 72 hours, the longest a run lasts; 2 for a bad command line or a run\n"
            "that cannot start; 106 for an answer that is not a number; 130 when the show\n"
-           "is broken off.\n";
+           "is broken off (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, closing the window).\n";
 }
 
 } // namespace host

@@ -216,7 +216,9 @@ int Run(const Options& options) {
                      static_cast<long long>(pc::LongestRunSeconds / 3600));
         return FailedRunExitCode;
     }
-    return exitCode;
+    // A break that comes once the show has ended still cuts the outputs'
+    // finish short (the video's chapters).
+    return machine.breakRequested() ? pc::UserBreakExitCode : exitCode;
 }
 
 } // namespace host

@@ -20,8 +20,7 @@ BreakSignals::BreakSignals(pc::Machine& machine) {
     // No SA_RESTART: a blocking read of standard input returns, so that the
     // prompt notices the break at once.
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
+    for (size_t i = 0; i < std::size(Breaks); ++i) sigaction(Breaks[i], &action, &old_[i]);
     // A reader that goes away (a frame log piped into head) is a failed
     // write of that output, which ends the run cleanly, not a signal that
     // kills the program before it has finished its other files.
@@ -32,8 +31,7 @@ BreakSignals::BreakSignals(pc::Machine& machine) {
 }
 
 BreakSignals::~BreakSignals() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
+    for (size_t i = 0; i < std::size(Breaks); ++i) sigaction(Breaks[i], &old_[i], nullptr);
     sigaction(SIGPIPE, &oldPipe_, nullptr);
     breakTarget = nullptr;
 }

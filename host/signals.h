@@ -1,5 +1,8 @@
-// Ctrl+C and SIGTERM as user breaks of the emulated PC, while a run lasts;
-// SIGPIPE ignored, so that a closed pipe is a failed write.
+// The signals that break a run off, while it lasts: SIGINT (Ctrl+C), SIGQUIT
+// (Ctrl+\ on a terminal), SIGTERM, and SIGHUP (the terminal closed, an ssh
+// session lost). Each is a user break of the emulated PC, so the run ends
+// as it does after Ctrl+C: exit code 130, every output finished whole.
+// SIGPIPE is ignored, so that a closed pipe is a failed write.
 #pragma once
 
 #include <csignal>
@@ -15,9 +18,11 @@ class BreakSignals {
     BreakSignals(const BreakSignals&) = delete;
     BreakSignals& operator=(const BreakSignals&) = delete;
 
+    static constexpr int Breaks[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
   private:
-    struct sigaction oldInt_ {
-    }, oldTerm_{}, oldPipe_{};
+    struct sigaction old_[std::size(Breaks)]{};
+    struct sigaction oldPipe_ {};
 };
 
 } // namespace host

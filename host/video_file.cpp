@@ -131,8 +131,8 @@ VideoFile::VideoFile(const std::string& path) : path_(path) {
         throw Error{UsageExitCode, "--video " + path + ": cannot write in " + dir + " (" +
                                        std::strerror(errno) + ")"};
     try {
-        encoder_ = std::make_unique<FfmpegProcess>(
-            ffmpeg_, encodeArguments(), 2, [this] { return breakRequested_ && breakRequested_(); });
+        encoder_ = std::make_unique<FfmpegProcess>(ffmpeg_, encodeArguments(), 2, temporaryStem_,
+                                                   [this] { return breaking(); });
     } catch (const Error& e) {
         removeTemporaries();
         throw Error{UsageExitCode, e.what()};
@@ -291,39 +291,46 @@ void VideoFile::finish() {
     }
     encoder_->finish();
     encoder_.reset();
-    addChapters();
-    if (std::rename(withChapters_.c_str(), path_.c_str()) != 0)
+    // Adding the chapters copies the whole file, which a break does not
+    // wait for: a run broken off keeps its streams without chapters, and so
+    // does one whose break comes while they are added.
+    std::string& whole = !breaking() && addChapters() ? withChapters_ : encoded_;
+    if (std::rename(whole.c_str(), path_.c_str()) != 0)
         throw Error(OutputExitCode,
                     "cannot put the video in place as " + path_ + ": " + std::strerror(errno));
-    withChapters_.clear();
+    whole.clear();
     removeTemporaries();
 }
 
-// Copies the encoded streams with the chapters and the title into a second
-// file beside the output.
-void VideoFile::addChapters() {
-    char metadataName[] = "/tmp/frostnight-chapters-XXXXXX";
-    int fd = mkstemp(metadataName);
-    if (fd < 0) throw Error(OutputExitCode, "cannot write the chapter list in /tmp");
-    std::string metadata = ";FFMETADATA1\ntitle=Frostnight\n";
+bool VideoFile::breaking() const {
+    return breakRequested_ && breakRequested_();
+}
+
+// The chapters and the title as ffmpeg's metadata text.
+std::string VideoFile::metadata() const {
+    std::string text = ";FFMETADATA1\ntitle=Frostnight\n";
     std::string frame = FrameRate();
     std::string timeBase =
         frame.substr(frame.find('/') + 1) + "/" + frame.substr(0, frame.find('/'));
     for (size_t i = 0; i < chapters_.size(); ++i) {
         int64_t end = i + 1 < chapters_.size() ? chapters_[i + 1].start : frames_;
-        metadata +=
-            "[CHAPTER]\nTIMEBASE=" + timeBase + "\nSTART=" + std::to_string(chapters_[i].start) +
-            "\nEND=" + std::to_string(end) + "\ntitle=" + MetadataText(chapters_[i].scene) + "\n";
+        text += "[CHAPTER]\nTIMEBASE=" + timeBase +
+                "\nSTART=" + std::to_string(chapters_[i].start) + "\nEND=" + std::to_string(end) +
+                "\ntitle=" + MetadataText(chapters_[i].scene) + "\n";
     }
-    bool written = ::write(fd, metadata.data(), metadata.size()) == ssize_t(metadata.size());
-    ::close(fd);
+    return text;
+}
+
+// Copies the encoded streams with the chapters and the title (given through
+// a pipe) into a second file beside the output. False when a break ended
+// the copy.
+bool VideoFile::addChapters() {
     std::string extension = path_.substr(path_.rfind('.'));
     withChapters_ =
         MakeTemporary(temporaryStem_ + "chapters-XXXXXX" + extension, int(extension.size()));
-    if (!written || withChapters_.empty()) {
-        unlink(metadataName);
-        throw Error(OutputExitCode, "cannot write the chapters of " + path_);
-    }
+    if (withChapters_.empty())
+        throw Error(OutputExitCode,
+                    "cannot write the chapters of " + path_ + ": " + std::strerror(errno));
     std::vector<std::string> args = {"-hide_banner",
                                      "-nostdin",
                                      "-loglevel",
@@ -334,7 +341,7 @@ void VideoFile::addChapters() {
                                      "-f",
                                      "ffmetadata",
                                      "-i",
-                                     FileUrl(metadataName),
+                                     "pipe:3",
                                      "-map",
                                      "0",
                                      "-map_metadata",
@@ -349,14 +356,15 @@ void VideoFile::addChapters() {
     args.insert(args.end(), format.begin(), format.end());
     args.push_back(FileUrl(withChapters_));
     try {
-        FfmpegProcess(ffmpeg_, args, 0, [this] {
-            return breakRequested_ && breakRequested_();
-        }).finish();
-    } catch (...) {
-        unlink(metadataName);
-        throw;
+        FfmpegProcess copy(ffmpeg_, args, 1, temporaryStem_, [this] { return breaking(); });
+        std::string text = metadata();
+        copy.write(0, text.data(), text.size());
+        copy.finish();
+    } catch (const Error&) {
+        if (!breaking()) throw;
+        return false;
     }
-    unlink(metadataName);
+    return true;
 }
 
 } // namespace host

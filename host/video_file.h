@@ -13,7 +13,8 @@
 //
 // ffmpeg encodes while the run goes on; at the end a second, quick ffmpeg
 // run copies the streams with the chapters (known only then) into the
-// output, which is renamed into place whole.
+// output, which is renamed into place whole. A run broken off ends within a
+// second: its video is put in place without that copy, so without chapters.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +68,9 @@ class VideoFile {
     std::vector<std::string> encodeArguments() const;
     void doubleToRgb24(const pc::RgbImage& image);
     void halve(const pc::RgbImage& image);
-    void addChapters();
+    bool breaking() const;
+    std::string metadata() const;
+    bool addChapters();
     void removeTemporaries();
 
     std::string path_;

@@ -1,14 +1,18 @@
-# A user break of the running program: Ctrl+C typed on its terminal and
-# SIGTERM at the prompt, and in the window (real time) SIGTERM and closing
-# the window while song A plays from the tick. Each ends the program with
-# 130 within 100 ms, leaves the terminal as it was, and leaves the frame
-# log, WAV and VGM files complete up to the break.
+# A user break of the running program: Ctrl+C typed on its terminal at the
+# prompt; SIGINT, SIGTERM, SIGHUP and SIGQUIT at the prompt and in the
+# middle of a headless show with every output; in the window (real time)
+# SIGTERM and closing the window while song A plays from the tick. Each
+# ends the program with 130 within 100 ms (1 s with a video), leaves the
+# terminal as it was, and leaves every output complete up to the break.
 source "$(dirname "$0")/../support/prelude.sh"
 close_window="${program%/host/frostnight}/tests/close_window"
 cleanup_more() { [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null; }
 # A break ends the program within 100 ms. A sanitized build runs several
 # times slower and sets its own budget (it is there for findings, not speed).
 budget=${FROSTNIGHT_BREAK_BUDGET_MS:-100}
+# A break leaves ffmpeg 700 ms to end the video; the break's own budget
+# comes on top.
+video_budget=$((budget + 900))
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -74,36 +78,57 @@ echo "Ctrl+C at the prompt ended the program in $elapsed ms"
 [ "$elapsed" -le "$budget" ] || fail "Ctrl+C took $elapsed ms"
 check_files tty
 
-# SIGTERM at the prompt, the input a pipe that stays open.
+# The break table: each signal that breaks a run off, at the prompt (the
+# input a pipe that stays open; frame log, WAV, VGM and the text frames as
+# PNG) and in the middle of the show with every output, the video too
+# (.mkv and .mp4 in turn), while PNG frames are still being encoded. Each
+# ends the program with 130 within the budget (1 s with a video); every
+# output is whole up to the break: each PNG frame up to it ends with its
+# IEND chunk, as many as the frame log has lines, and the video has one
+# frame for each of them (and no chapters: adding them copies the whole
+# file, which a break does not wait for).
 mkfifo "$work/input"
-"$program" --headless --frame-log "$work/term.log" --wav "$work/term.wav" --vgm "$work/term.vgm" \
-    < "$work/input" > "$work/term.out" 2>&1 &
-pid=$!
-exec 3> "$work/input"
-wait_for "$work/term.out" "Select detail level" || fail "no prompt"
-sleep 0.2
-expect_break "SIGTERM at the prompt" kill -TERM $pid
-exec 3>&-
-check_files term
-
-# SIGINT in a headless run that writes every frame as PNG, with frames
-# still being encoded: each frame up to the break has its whole PNG (it ends
-# with its IEND chunk), as many as the frame log has lines.
-mkdir "$work/png"
-printf '5\n' | "$program" --headless --seed 1 --png "$work/png" --png-frames all \
-    --frame-log "$work/png.log" --wav "$work/png.wav" --vgm "$work/png.vgm" > /dev/null 2>&1 &
-pid=$!
-for _ in $(seq 500); do [ -e "$work/png/frame-000500.png" ] && break; sleep 0.01; done
-[ -e "$work/png/frame-000500.png" ] || fail "PNG frames: frame 500 never came"
-expect_break "SIGINT with PNG frames in flight" kill -INT $pid
-check_files png
-frames=$(wc -l < "$work/png.log")
-[ "$(ls "$work/png" | wc -l)" -eq "$frames" ] || fail "PNG frames: $(ls "$work/png" | wc -l) files for $frames frames"
-for ((frame = 1; frame <= frames; frame++)); do
-    png=$(printf '%s/png/frame-%06d.png' "$work" $frame)
-    [ "$(tail -c 8 "$png" 2> /dev/null | head -c 4)" = IEND ] || fail "PNG frames: $png is not whole"
+for signal in INT TERM HUP QUIT; do
+    for where in prompt show; do
+        name=$where-$signal
+        mkdir "$work/$name"
+        options=(--frame-log "$work/$name.log" --wav "$work/$name.wav" --vgm "$work/$name.vgm"
+            --png "$work/$name" --png-frames all)
+        if [ $where = prompt ]; then
+            "$program" --headless "${options[@]}" < "$work/input" > "$work/$name.out" 2>&1 &
+            pid=$!
+            exec 3> "$work/input"
+            wait_for "$work/$name.out" "Select detail level" || fail "$name: no prompt"
+            sleep 0.2
+            expect_break "SIG$signal at the prompt" kill -$signal $pid
+            exec 3>&-
+        else
+            video=$work/$name.$([ $signal = INT ] || [ $signal = HUP ] && echo mkv || echo mp4)
+            printf '5\n' | "$program" --headless --seed 1 "${options[@]}" --video "$video" \
+                > /dev/null 2>&1 &
+            pid=$!
+            for _ in $(seq 500); do [ -e "$work/$name/frame-000500.png" ] && break; sleep 0.01; done
+            [ -e "$work/$name/frame-000500.png" ] || fail "$name: frame 500 never came"
+            budget=$video_budget expect_break "SIG$signal in the show with a video" kill -$signal $pid
+            frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+                stream=nb_read_frames -of csv=p=0 "$video")
+            [ "$frames" -eq "$(wc -l < "$work/$name.log")" ] ||
+                fail "$name: $frames video frames for $(wc -l < "$work/$name.log") frames shown"
+            [ -z "$(ffprobe -v error -show_chapters -of csv=p=0 "$video")" ] ||
+                fail "$name: chapters after a break"
+        fi
+        check_files "$name"
+        frames=$(wc -l < "$work/$name.log")
+        [ "$(ls "$work/$name" | wc -l)" -eq "$frames" ] ||
+            fail "$name: $(ls "$work/$name" | wc -l) PNG files for $frames frames"
+        for ((frame = 1; frame <= frames; frame++)); do
+            png=$(printf '%s/%s/frame-%06d.png' "$work" "$name" $frame)
+            [ "$(tail -c 8 "$png" 2> /dev/null | head -c 4)" = IEND ] || fail "$name: $png is not whole"
+        done
+        [ -z "$(find "$work" -name '.*' -type f)" ] || fail "$name: temporary files left behind"
+        echo "$name: $frames frames, every output whole"
+    done
 done
-echo "PNG frames: $frames whole files up to the break"
 
 # In the window, paced to the wall clock: the snowfall with song A on the
 # tick, ended by SIGTERM and by closing the window.

@@ -56,7 +56,8 @@ sound_seconds() {
 }
 
 # The checks that both containers share, against the run's frame log; the
-# third argument is 1 for an .mp4.
+# third argument is 1 for an .mp4, the fourth "broken" for a run broken off
+# (whose video has no chapters).
 check_common() {
     local file=$1 log=$2 frames
     frames=$(wc -l < "$log")
@@ -67,6 +68,11 @@ check_common() {
     awk -v s="$(sound_seconds "$file" "$3")" -v n="$frames" -v f=$frame_seconds \
         'BEGIN { d = s - n * f; exit !(d <= f && d >= -f) }' ||
         fail "$file: the sound's length differs from the video's by more than a frame"
+    echo "$width $height $sar $rate" > "$work/picture.txt"
+    if [ "${4:-}" = broken ]; then
+        [ -z "$(ffprobe -v error -show_chapters -of csv=p=0 "$file")" ] || fail "$file: chapters after a break"
+        return
+    fi
     # One chapter per scene marker, named by the scene, starting at the
     # scene's first frame.
     awk '$4 != "-" && $4 != prev { print $1, $4 } { prev = $4 }' "$log" > "$work/scenes.txt"
@@ -78,7 +84,6 @@ check_common() {
         { d = $3 - ($1 - 1) * f; if (NR == 1 && mp4 && $3 == 0) d = 0 }
         $2 != $4 || d > f || d < -f { print; bad = 1 }
         END { exit bad }' || fail "$file: a chapter's name or start is wrong"
-    echo "$width $height $sar $rate" > "$work/picture.txt"
 }
 
 # The .mkv: 320 x 200, 5:6, lossless; its frames decode to the run's PNGs.
@@ -143,7 +148,9 @@ echo ".mp4 frame $snow: PSNR $tagged dB by its tag's matrix, $guessed dB by BT.6
 awk -v t="$tagged" -v g="$guessed" 'BEGIN { exit !(t >= 38 && t >= g + 2) }' ||
     fail ".mp4 frame $snow: PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
 
-# A user break half-way ends the file cleanly, with the frames made so far.
+# A user break half-way ends the file cleanly, with the frames made so far
+# and without chapters (adding them copies the whole file, which a break
+# does not wait for).
 printf '3\n' | "$program" --headless --seed 1 --frame-log - --video "$work/break.mp4" \
     > "$work/break.log" 2> /dev/null &
 pid=$!
@@ -155,6 +162,6 @@ kill -INT $pid
 wait $pid
 code=$?
 [ $code -eq 130 ] || fail "the user break: exit code $code"
-check_common "$work/break.mp4" "$work/break.log" 1
+check_common "$work/break.mp4" "$work/break.log" 1 broken
 [ -z "$(find "$work" -name '.*' -type f)" ] || fail "temporary files left behind"
 echo "video export: all checks passed"

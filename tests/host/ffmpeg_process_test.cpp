@@ -1,6 +1,7 @@
 // The pipes to ffmpeg, with stand-ins for ffmpeg run by /bin/sh: every byte
 // arrives in order however the stand-in reads, and no wait outlasts a
-// stand-in that stalls, never ends, dies or meets a break.
+// stand-in that stalls, spins, never ends, dies or meets a break; whatever
+// the stand-in started is ended with it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/ffmpeg_process.h"
@@ -22,7 +24,7 @@ using namespace std::chrono_literals;
 
 struct PipeCase {
     const char* name;
-    const char* script; // $OUT: a file for what it read, $PID: its process id
+    const char* script; // $OUT: a file for what it read, $PID: process ids to be ended
     size_t bytes;       // written in pieces of 100,000, each changed after its write
     bool breakRequested;
     const char* failure; // part of the message, or nullptr for a run that succeeds
@@ -38,7 +40,22 @@ const PipeCase Cases[] = {
     {"dies", "exit 3", 40000000, false, "ffmpeg"},
     {"stalls_at_a_break", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; exec sleep 600",
      40000000, true, "break"},
+    {"spins", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do :; done", 40000000,
+     false, "taken nothing"},
+    {"spins_at_a_break", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do :; done",
+     40000000, true, "break"},
+    {"leaves_a_child", "sleep 600 & echo $! > \"$PID\"; cat <&3 > \"$OUT\"", 1000000, false,
+     nullptr},
 };
+
+bool IsZombie(int pid) {
+    std::string stat = [&] {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'Z';
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,10 +73,11 @@ TEST_P(FfmpegPipes, DeliverEverythingOrEndTheStandIn) {
     std::string out = (dir / "out").string(), pidFile = (dir / "pid").string();
     std::string script = "OUT='" + out + "' PID='" + pidFile + "'; " + c.script;
     std::atomic<bool> breaking{false};
-    // A short stall limit: the stand-ins that stall do so at once.
+    // A short stall limit: the stand-ins that stall do so at once. After a
+    // break the time left ends them, long before the usual limit.
     host::FfmpegProcess process(
-        "/bin/sh", {"-c", script}, 1, [&] { return breaking.load(); },
-        std::chrono::milliseconds(300));
+        "/bin/sh", {"-c", script}, 1, (dir / "scratch-").string(), [&] { return breaking.load(); },
+        c.breakRequested ? host::FfmpegProcess::StallLimit : 300ms);
 
     std::string expected, piece(100000, '\0');
     auto start = std::chrono::steady_clock::now();
@@ -84,13 +102,21 @@ TEST_P(FfmpegPipes, DeliverEverythingOrEndTheStandIn) {
         EXPECT_TRUE(Slurp(out) == expected) << "the bytes arrived changed or out of order";
     } else {
         EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
-        EXPECT_LT(seconds, 10) << "the wait outlasted its limit";
+        EXPECT_LT(seconds, c.breakRequested ? 5 : 10) << "the wait outlasted its limit";
     }
-    std::string pid = Slurp(pidFile);
-    if (!pid.empty()) {
-        EXPECT_EQ(kill(std::stoi(pid), 0), -1) << "the stand-in still runs";
-        EXPECT_EQ(errno, ESRCH);
+    std::ifstream pids(pidFile);
+    for (int pid; pids >> pid;) {
+        // A process killed but not yet reaped by its new parent is a zombie
+        // for a moment.
+        for (int i = 0; i < 100 && kill(pid, 0) == 0 && !IsZombie(pid); ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(kill(pid, 0) == -1 || IsZombie(pid)) << "process " << pid << " still runs";
     }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("scratch-"))
+            left.push_back(entry.path().filename());
+    EXPECT_TRUE(left.empty()) << "the log was left as " << left.front();
     std::filesystem::remove_all(dir);
 }
 
