@@ -101,6 +101,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
                         throw Error{UsageExitCode, arg.name + " needs a value, not an empty one"};
                     known = true;
                 }
+            // A word that is no option at all is not mistaken for one.
+            if (!known && (arg.name.size() < 2 || arg.name[0] != '-'))
+                throw Error{UsageExitCode, "unexpected argument \"" + arg.name +
+                                               "\" (frostnight takes only options; see --help)"};
             if (!known)
                 throw Error{UsageExitCode, "unknown option \"" + arg.name + "\" (see --help)"};
         }

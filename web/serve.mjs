@@ -1,7 +1,8 @@
 // Serves the web edition's folder on 127.0.0.1 and prints its address:
 //   node serve.mjs FOLDER [PORT]
 // Only the files of the folder itself are served, nothing below or above
-// it. PORT 0 (or a port in use) takes any free port.
+// it. PORT 0 takes any free port; a port in use falls back to one, which
+// is named. Its messages are those of ./play --web, which starts it.
 import { createServer } from 'node:http';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { extname, join } from 'node:path';
@@ -47,16 +48,20 @@ const server = createServer((request, response) => {
   }
 });
 
+const asked = Number(portText);
+server.on('listening', () => {
+  const port = server.address().port;
+  if (asked !== 0 && port !== asked) console.log(`Port ${asked} is in use; serving on port ${port} instead.`);
+  console.log(`Frostnight is served at http://127.0.0.1:${port}/ (Ctrl+C stops)`);
+});
+server.on('error', (error) => {
+  if (error.code === 'EADDRINUSE' && server.triedPort !== 0) return listen(0);
+  const why = error.code === 'EACCES' ? 'permission denied (ports below 1024 need root)' : error.message;
+  console.error(`./play --web: port ${server.triedPort} cannot be used: ${why}`);
+  process.exit(1);
+});
 function listen(port) {
-  server.once('error', (error) => {
-    if (error.code === 'EADDRINUSE' && port !== 0) listen(0);
-    else {
-      console.error(`serve.mjs: ${error.message}`);
-      process.exit(1);
-    }
-  });
-  server.listen(port, '127.0.0.1', () => {
-    console.log(`Frostnight is served at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops)`);
-  });
+  server.triedPort = port;
+  server.listen(port, '127.0.0.1');
 }
-listen(Number(portText));
+listen(asked);

@@ -19,6 +19,8 @@ outputs="--frame-log $old/show.log --wav $old/show.wav --vgm $old/show.vgm"
 # filled in). The answer is 3 where the run would otherwise start.
 cases=(
     "2|3|unknown option \"--bogus\"|--headless --bogus $outputs"
+    "2|3|unexpected argument \"show.mp4\" (frostnight takes only options; see --help)|--headless show.mp4 $outputs"
+    "2|3|unexpected argument \"-\"|--headless - $outputs"
     "2|3|--seed needs a value|--headless $outputs --seed"
     "2|3|--seed needs a whole number|--headless $outputs --seed -4"
     "2|3|--wav needs a value, not an empty one|--headless --wav '' --vgm $old/show.vgm"

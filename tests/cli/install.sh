@@ -145,6 +145,12 @@ for run in first again; do
     [ "$(cat "$work/play.out")" = "frostnight $version" ] || fail "./play --version ($run): $(cat "$work/play.out")"
 done
 [ ! -s "$work/play.err" ] || fail "./play with nothing to build said: $(cat "$work/play.err")"
+# ./play --help is the program's help and the web edition's port.
+FROSTNIGHT_BUILD=$played "$repo/play" --help > "$work/play.out" 2> "$work/play.err" || fail "./play --help"
+"$program" --help | cmp -s - <(head -n "$("$program" --help | wc -l)" "$work/play.out") ||
+    fail "./play --help does not start with the program's help"
+grep -qF './play --web [PORT] builds the web edition' "$work/play.out" || fail "./play --help does not name --web"
+grep -qF 'PORT 8070 by default' "$work/play.out" || fail "./play --help does not name the port"
 cmake --install "$played" --prefix "$work/played-prefix" > "$work/install.out" ||
     fail "cmake --install after ./play: $(cat "$work/install.out")"
 diff <(cd "$prefix" && find . | sort) <(cd "$work/played-prefix" && find . | sort) > "$work/files.diff" ||
