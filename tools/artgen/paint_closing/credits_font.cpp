@@ -8,13 +8,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "assets.h"
 #include "closing.h"
 
 namespace closing {
 
 namespace {
 
-constexpr int CellW = 15, CellH = 20, Glyphs = 29;
+constexpr int CellW = assets::CreditsGlyphsWidth, CellH = assets::CreditsGlyphsHeight,
+              Glyphs = assets::CreditsGlyphsCount;
 constexpr int MinWidth = 8; // narrower glyphs would crowd the proportional lines
 
 struct Glyph {

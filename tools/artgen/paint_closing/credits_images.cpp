@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "assets.h"
 #include "closing.h"
 
 namespace closing {
@@ -16,10 +17,12 @@ namespace {
 constexpr Ramp Flame{1, 12}, FlameBlue{13, 4}, Wax{20, 16}, Coat{36, 16}, Fur{52, 14}, Skin{66, 10},
     Sack{76, 14}, Leather{90, 8}, Gold{98, 10}, Wrap{108, 10}, Halo{118, 4};
 
-constexpr int FlameW = 20, FlameH = 25, FlameFrames = 5;
-constexpr int CandleW = 18, CandleH = 127;
-constexpr int ArmW = 35, ArmH = 38, ArmFrames = 5;
-constexpr int FigureW = 95, FigureH = 96;
+constexpr int FlameW = assets::CreditsFlamesWidth, FlameH = assets::CreditsFlamesHeight,
+              FlameFrames = assets::CreditsFlamesCount;
+constexpr int CandleW = assets::CreditsCandleWidth, CandleH = assets::CreditsCandleHeight;
+constexpr int ArmW = assets::CreditsArmsWidth, ArmH = assets::CreditsArmsHeight,
+              ArmFrames = assets::CreditsArmsCount;
+constexpr int FigureW = assets::CreditsFigureWidth, FigureH = assets::CreditsFigureHeight;
 // Where the arm frames lie over the figure, in the figure's coordinates.
 constexpr int ArmLeft = -8, ArmTop = 0;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "artlib.h"
+#include "assets.h"
 #include "middle.h"
 #include "shapes.h"
 
@@ -19,7 +20,8 @@ namespace middle {
 
 namespace {
 
-constexpr int CellWidth = 19, CellHeight = 18, GlyphCount = 44;
+constexpr int CellWidth = assets::ScrollerGlyphsWidth, CellHeight = assets::ScrollerGlyphsHeight,
+              GlyphCount = assets::ScrollerGlyphsCount;
 constexpr uint8_t Darkest = 116, Brightest = 127;
 
 // The ice-chrome ramp shared with the title pictures (6-bit levels). Its

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "artlib.h"
+#include "assets.h"
 
 namespace title {
 
@@ -58,13 +59,16 @@ constexpr int Width = 320;
 constexpr int Height = 200;
 constexpr int SkyLastRow = 118;
 constexpr int LogoLeft = 22, LogoRight = 283, LogoTopRow = 40;
-constexpr int LogoWidth = 262, LogoHeight = 69;
+constexpr int LogoWidth = assets::LogoWidth, LogoHeight = assets::LogoHeight;
 constexpr int ClippedFirstRow = 75; // from here to SkyLastRow the logo shows only over sky
 constexpr int ClearEnd = 38198;     // the night sky lies in screen bytes 0..ClearEnd
-constexpr int MoonLeft = 80, MoonTop = 6, MoonWidth = 52, MoonHeight = 44;
-constexpr int LetteringLeft = 140, LetteringTop = 91, LetteringWidth = 135, LetteringHeight = 60;
+constexpr int MoonLeft = 80, MoonTop = 6;
+constexpr int MoonWidth = assets::MoonImageWidth, MoonHeight = assets::MoonImageHeight;
+constexpr int LetteringLeft = 140, LetteringTop = 91;
+constexpr int LetteringWidth = assets::LetteringWidth, LetteringHeight = assets::LetteringHeight;
 constexpr int LetteringInkTop = 96; // the screen row of the lettering's tallest tip
-constexpr int SleighWidth = 47, SleighHeight = 7, SleighFrames = 3;
+constexpr int SleighWidth = assets::SleighFramesWidth, SleighHeight = assets::SleighFramesHeight,
+              SleighFrames = assets::SleighFramesCount;
 
 art::Palette DayPalette();
 // The night picture's palette: the day palette with the unused sky entries black.
