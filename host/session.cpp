@@ -85,8 +85,12 @@ void Session::attach(ShowRun& show, FrontEnd& frontEnd) {
     if (video_) video_->watchBreak([&machine] { return machine.breakRequested(); });
     pc::Opl2& chip = machine.opl();
     if (vgm_)
-        chip.setWriteSink(
-            [this](pc::Time time, uint8_t reg, uint8_t value) { vgm_->write(time, reg, value); });
+        chip.setWriteSink([this, &machine](pc::Time time, uint8_t reg, uint8_t value) {
+            if (vgm_ && !vgm_->write(time, reg, value)) {
+                lose(machine, vgm_->file().failure());
+                vgm_.reset();
+            }
+        });
     if (!wav_ && !video_ && !frontEnd.playsSound()) return;
     sound_ = std::make_unique<SoundPath>([this, &machine](const int16_t* samples, size_t count) {
         if (wav_ && !wav_->write(samples, count)) {

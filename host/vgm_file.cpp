@@ -1,7 +1,10 @@
 #include "vgm_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace host {
 
@@ -50,55 +53,87 @@ std::vector<uint8_t> Gd3Tag() {
     return tag;
 }
 
+// The header with the counts that are known from the start; the others
+// are completed at the end.
+std::vector<uint8_t> Header() {
+    std::vector<uint8_t> header(VgmFile::HeaderBytes);
+    std::memcpy(header.data(), "Vgm ", 4);
+    Put32(header, 0x08, VgmFile::Version);
+    Put32(header, 0x34, uint32_t(VgmFile::HeaderBytes - 0x34));
+    Put32(header, 0x50, VgmFile::Ym3812Clock);
+    return header;
+}
+
+// The longest file whose end-of-file offset fits in 32 bits.
+constexpr uint64_t LongestFile = uint64_t(UINT32_MAX) + 0x04;
+
 } // namespace
+
+VgmFile::VgmFile(const std::string& path) : file_(Kind, path) {
+    std::vector<uint8_t> header = Header();
+    file_.write(header.data(), header.size());
+}
+
+// Appends commands, leaving room for the end of the data and the tag. They
+// reach the file a few thousand at a time.
+bool VgmFile::put(std::initializer_list<uint8_t> bytes) {
+    static const uint64_t room = 1 + Gd3Tag().size();
+    if (bytes_ + bytes.size() + room > LongestFile) file_.fail(EFBIG);
+    if (file_.failed()) return false;
+    bytes_ += bytes.size();
+    pending_.insert(pending_.end(), bytes);
+    return pending_.size() < PendingBytes || flush();
+}
+
+bool VgmFile::flush() {
+    bool written = file_.write(pending_.data(), pending_.size());
+    pending_.clear();
+    return written;
+}
 
 // Waits from the samples already waited to the sample that has begun at t,
 // in the shortest commands.
-void VgmFile::waitUntil(pc::Time t) {
+bool VgmFile::waitUntil(pc::Time t) {
     int64_t target = pc::CyclesAt(t, SampleRate);
-    while (samples_ < target) {
+    if (target > int64_t(UINT32_MAX)) file_.fail(EFBIG);
+    while (samples_ < target && !file_.failed()) {
         int64_t n = std::min<int64_t>(target - samples_, 0xFFFF);
         if (n <= 16)
-            data_.push_back(uint8_t(WaitShort + n - 1));
+            put({uint8_t(WaitShort + n - 1)});
         else if (n == 735)
-            data_.push_back(WaitFrame60);
+            put({WaitFrame60});
         else if (n == 882)
-            data_.push_back(WaitFrame50);
+            put({WaitFrame50});
         else
-            data_.insert(data_.end(), {WaitSamples, uint8_t(n), uint8_t(n >> 8)});
+            put({WaitSamples, uint8_t(n), uint8_t(n >> 8)});
         samples_ += n;
     }
+    return !file_.failed();
 }
 
-void VgmFile::write(pc::Time time, uint8_t reg, uint8_t value) {
-    waitUntil(time);
-    data_.insert(data_.end(), {WriteYm3812, reg, value});
+bool VgmFile::write(pc::Time time, uint8_t reg, uint8_t value) {
+    return waitUntil(time) && put({WriteYm3812, reg, value});
 }
 
 void VgmFile::commit(pc::Time end) {
     waitUntil(end);
-    data_.push_back(EndOfData);
+    flush();
+    file_.write(&EndOfData, 1);
     std::vector<uint8_t> tag = Gd3Tag();
-
-    std::vector<uint8_t> file(HeaderBytes);
-    std::memcpy(file.data(), "Vgm ", 4);
-    size_t gd3At = HeaderBytes + data_.size();
-    size_t total = gd3At + tag.size();
+    uint64_t gd3At = bytes_ + 1;
+    file_.write(tag.data(), tag.size());
+    uint8_t counts[8];
+    for (int i = 0; i < 4; ++i) {
+        counts[i] = uint8_t(uint32_t(gd3At - 0x14) >> (8 * i));
+        counts[4 + i] = uint8_t(uint32_t(samples_) >> (8 * i));
+    }
+    file_.writeAt(0x14, counts, sizeof counts);
     // The end-of-file offset (which counts from its own field) goes in only
     // after everything else has been written: a device target cut short
     // never claims its length.
-    Put32(file, 0x04, 0);
-    Put32(file, 0x08, Version);
-    Put32(file, 0x14, uint32_t(gd3At - 0x14));
-    Put32(file, 0x18, uint32_t(samples_));
-    Put32(file, 0x34, uint32_t(HeaderBytes - 0x34));
-    Put32(file, 0x50, Ym3812Clock);
-    file.insert(file.end(), data_.begin(), data_.end());
-    file.insert(file.end(), tag.begin(), tag.end());
-    file_.write(file.data(), file.size());
     uint8_t length[4];
-    for (int i = 0; i < 4; ++i) length[i] = uint8_t(uint32_t(total - 0x04) >> (8 * i));
-    file_.writeAt(0x04, length, 4);
+    for (int i = 0; i < 4; ++i) length[i] = uint8_t(uint32_t(gd3At + tag.size() - 0x04) >> (8 * i));
+    file_.writeAt(0x04, length, sizeof length);
     file_.commit();
 }
 

@@ -18,7 +18,7 @@ class WavFile {
     WavFile(const std::string& path, int rate);
 
     // Appends samples; false once writing has failed. The RIFF sizes have
-    // 32 bits: a run of more than six hours fails with EFBIG when it gets
+    // 32 bits: a run of more than 12 hours fails with EFBIG when it gets
     // there.
     bool write(const int16_t* samples, size_t count);
     // Completes the header and puts the file in place; throws

@@ -1,9 +1,15 @@
 // The VGM file: its header and GD3 tag, every register write as a 5Ah
-// command at the 44100 Hz sample where it happens, and no drift.
+// command at the 44100 Hz sample where it happens, no drift, and a clear
+// failure where the header's 32-bit counts end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
+#include "host/headless.h"
 #include "host/session.h"
 #include "host/vgm_file.h"
 #include "sound_files.h"
@@ -103,6 +109,83 @@ TEST_F(VgmFileTest, TenVirtualMinutesOfTicksKeepEveryWriteOnItsSample) {
     EXPECT_EQ(vgm.writes, expected);
     EXPECT_EQ(vgm.waited, 600 * Rate);
     EXPECT_EQ(U32(vgm.bytes, 0x18), uint32_t(600 * Rate));
+}
+
+// The header's sample count has 32 bits: the stream fails with EFBIG at the
+// first write or end past it, which no longer writes anything, and the file
+// is not put in place; up to the last sample that fits it is whole.
+TEST_F(VgmFileTest, ARunPast2To32SamplesFailsWithFileTooLarge) {
+    constexpr int64_t Last = int64_t(UINT32_MAX);
+    struct Case {
+        int64_t write, end; // samples
+        bool fits;
+    } cases[] = {
+        {Last - 1, Last, true},
+        {Last, Last + 1, false},
+        {Last + 1, Last + 2, false},
+        {Last - 100, Last + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        std::remove(path.c_str());
+        host::VgmFile file(path);
+        EXPECT_TRUE(file.write(InSample(3), 0x20, 0x01));
+        EXPECT_EQ(file.write(InSample(c.write), 0xB0, 0x32), c.write <= Last);
+        if (c.fits) {
+            file.commit(InSample(c.end));
+            Vgm vgm = ReadVgm(path);
+            EXPECT_EQ(U32(vgm.bytes, 0x18), uint32_t(c.end));
+            EXPECT_EQ(vgm.writes.size(), 2u);
+            EXPECT_EQ(U32(vgm.bytes, 0x04), vgm.bytes.size() - 4);
+            continue;
+        }
+        try {
+            file.commit(InSample(c.end));
+            ADD_FAILURE() << "the file was put in place";
+        } catch (const host::Error& e) {
+            EXPECT_EQ(e.exitCode, 1);
+            EXPECT_NE(std::string(e.what()).find(std::strerror(EFBIG)), std::string::npos)
+                << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// In a show, the VGM that fails so is dropped and the run broken off; the
+// other outputs are finished whole, and the run ends with exit code 1
+// naming the VGM. The chip is given the write at that time straight away.
+TEST_F(VgmFileTest, AVgmPast2To32SamplesLeavesTheOtherOutputsWhole) {
+    std::string log = path + ".log";
+    host::Options options;
+    options.headless = true;
+    options.vgm = path;
+    options.frameLog = log;
+    host::ShowRun show({});
+    host::Session session(options);
+    pc::Machine& machine = show.machine();
+    host::HeadlessFrontEnd frontEnd(machine);
+    session.attach(show, frontEnd);
+    for (int64_t frame = 1; frame <= 3; ++frame) session.onFrame(show, frame);
+    machine.opl().out(pc::OplIndexPort, 0x20, InSample(100));
+    machine.opl().out(pc::OplDataPort, 0x01, InSample(100));
+    EXPECT_FALSE(machine.breakRequested());
+    machine.opl().out(pc::OplDataPort, 0x02, InSample(int64_t(UINT32_MAX) + 1));
+    EXPECT_TRUE(machine.breakRequested()) << "the failed VGM breaks the run off";
+    try {
+        session.finish(machine);
+        ADD_FAILURE() << "the run ended without a failure";
+    } catch (const host::Error& e) {
+        EXPECT_EQ(e.exitCode, 1);
+        std::string message = e.what();
+        EXPECT_NE(message.find("VGM file " + path), std::string::npos) << message;
+        EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::ifstream lines(log);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) ++count;
+    EXPECT_EQ(count, 3) << "the frame log is whole";
+    std::remove(log.c_str());
 }
 
 TEST_F(VgmFileTest, AFileThatCannotBeWrittenIsRefusedAtOnce) {
