@@ -371,44 +371,46 @@ std::vector<std::vector<int>> CreditsLines(std::vector<std::string>& raw) {
     return lines;
 }
 
+// The credits' layout: page, line, text; "" for a line that stays empty,
+// "*" for a name or a part title, which must not be empty.
+struct CreditsPage {
+    int page;
+    const char* lines[3];
+};
+const CreditsPage CreditsLayout[] = {
+    {0, {"CREDITS", "OF", "THIS DEMO"}},
+    {1, {"", "TITLE PART", ""}},
+    {2, {"CODE", "*", "*"}},
+    {3, {"GFX", "*", "*"}},
+    {4, {"", "*", ""}},
+    {5, {"CODE", "*", ""}},
+    {6, {"GFX", "*", ""}},
+    {7, {"", "*", ""}},
+    {8, {"CODE", "*", ""}},
+    {9, {"GFX", "*", ""}},
+    {10, {"", "EQUALIZER", ""}},
+    {11, {"CODE", "*", ""}},
+    {12, {"GFX", "*", ""}},
+    {13, {"", "END PART", ""}},
+    {14, {"CODE", "*", "*"}},
+    {15, {"GFX", "*", ""}},
+    {16, {"", "FONTS", ""}},
+    {17, {"TECHNOFONT", "*", "*"}},
+    {18, {"SUOFONT", "*", ""}},
+    {19, {"MUSIC SCORE", "*", ""}},
+    {20, {"DISK HANDLING", "*", ""}},
+    {21, {"FM CODING", "*", ""}},
+    {22, {"SPECIAL", "THANKS", ""}},
+    {23, {"*", "*", ""}},
+    {24, {"", "THE END", ""}},
+    {25, {"", "", ""}},
+};
+
 TEST(CreditsText, PagesKeepTheirFixedLines) {
     std::vector<std::string> raw;
     std::vector<std::vector<int>> lines = CreditsLines(raw);
     ASSERT_EQ(raw.size(), 78u);
-    // Page, line, text; "" for a line that stays empty, "*" for a name or
-    // a part title, which must not be empty.
-    const struct {
-        int page;
-        const char* lines[3];
-    } pages[] = {
-        {0, {"CREDITS", "OF", "THIS DEMO"}},
-        {1, {"", "TITLE PART", ""}},
-        {2, {"CODE", "*", "*"}},
-        {3, {"GFX", "*", "*"}},
-        {4, {"", "*", ""}},
-        {5, {"CODE", "*", ""}},
-        {6, {"GFX", "*", ""}},
-        {7, {"", "*", ""}},
-        {8, {"CODE", "*", ""}},
-        {9, {"GFX", "*", ""}},
-        {10, {"", "EQUALIZER", ""}},
-        {11, {"CODE", "*", ""}},
-        {12, {"GFX", "*", ""}},
-        {13, {"", "END PART", ""}},
-        {14, {"CODE", "*", "*"}},
-        {15, {"GFX", "*", ""}},
-        {16, {"", "FONTS", ""}},
-        {17, {"TECHNOFONT", "*", "*"}},
-        {18, {"SUOFONT", "*", ""}},
-        {19, {"MUSIC SCORE", "*", ""}},
-        {20, {"DISK HANDLING", "*", ""}},
-        {21, {"FM CODING", "*", ""}},
-        {22, {"SPECIAL", "THANKS", ""}},
-        {23, {"*", "*", ""}},
-        {24, {"", "THE END", ""}},
-        {25, {"", "", ""}},
-    };
-    for (const auto& p : pages)
+    for (const CreditsPage& p : CreditsLayout)
         for (int l = 0; l < 3; ++l) {
             const std::string& got = raw[size_t(p.page * 3 + l)];
             std::string want = p.lines[l];
@@ -418,6 +420,28 @@ TEST(CreditsText, PagesKeepTheirFixedLines) {
                 EXPECT_EQ(got, want) << "page " << p.page << " line " << l;
             }
         }
+}
+
+TEST(CreditsText, NoPageRepeatsTheNamesOfAnother) {
+    // Three pages reading CODE and one name that another CODE page has are
+    // a placeholder, not credits: the names of each page (its cells that
+    // hold a name or a part title), taken together, differ from every
+    // other page's.
+    std::vector<std::string> raw;
+    CreditsLines(raw);
+    ASSERT_EQ(raw.size(), 78u);
+    std::vector<std::pair<int, std::vector<std::string>>> named;
+    for (const CreditsPage& p : CreditsLayout) {
+        std::vector<std::string> names;
+        for (int l = 0; l < 3; ++l)
+            if (std::string(p.lines[l]) == "*") names.push_back(raw[size_t(p.page * 3 + l)]);
+        if (names.empty()) continue;
+        std::sort(names.begin(), names.end());
+        for (const auto& [page, other] : named)
+            EXPECT_NE(names, other) << "page " << p.page << " repeats page " << page;
+        named.emplace_back(p.page, names);
+    }
+    EXPECT_EQ(named.size(), 18u);
 }
 
 TEST(CreditsText, LinesUseTheAlphabetAndFitTheScreen) {

@@ -15,7 +15,7 @@ namespace closing {
 namespace {
 
 constexpr Ramp Flame{1, 12}, FlameBlue{13, 4}, Wax{20, 16}, Coat{36, 16}, Fur{52, 14}, Skin{66, 10},
-    Sack{76, 14}, Leather{90, 8}, Gold{98, 10}, Wrap{108, 10}, Halo{118, 4};
+    Sack{76, 14}, Leather{90, 8}, Gold{98, 10}, Wrap{108, 10}, Halo{118, 10};
 
 constexpr int FlameW = assets::CreditsFlamesWidth, FlameH = assets::CreditsFlamesHeight,
               FlameFrames = assets::CreditsFlamesCount;
@@ -54,17 +54,38 @@ std::vector<Layer> CandleLayers(float top) {
     return layers;
 }
 
+// A brass candlestick, turned like a chamberstick's: the candle stands in
+// a cup under a rolled rim, the cup narrows to a knop on a short stem and
+// the stem flares into a domed foot that ends above the screen's bottom
+// row. Below the rim it is wider than the candle, as far as the image
+// allows.
 void PaintCandleHolder(art::IndexedImage& candle) {
+    const float c = CandleAxis;
+    // The holder is turned on its axis: every part is as round as it is wide.
+    auto turned = [c](float half) {
+        return Polygon({{c - half, -400}, {c + half, -400}, {c + half, 400}, {c - half, 400}});
+    };
     std::vector<Layer> holder;
-    // A brass cup with a rolled rim; the candle stands in it.
-    holder.push_back({Polygon({{1, 114}, {17, 114}, {15.5f, 127}, {2.5f, 127}}), Gold, 6, 0.0f,
-                      nullptr, nullptr});
+    holder.push_back({Polygon({{c - 7.5f, 109}, {c + 7.5f, 109}, {c + 5, 115.5f}, {c - 5, 115.5f}}),
+                      Gold, 6, 0.0f, nullptr, turned(7.5f)});
+    holder.push_back({Capsule({c - 6.8f, 109.5f}, {c + 6.8f, 109.5f}, 1.7f, 1.7f), Gold, 1.7f,
+                      0.12f, nullptr, nullptr});
+    holder.push_back({Polygon({{c - 1.8f, 115}, {c + 1.8f, 115}, {c + 1.8f, 121}, {c - 1.8f, 121}}),
+                      Gold, 2, -0.05f, nullptr, turned(1.8f)});
+    holder.push_back({Ellipse({c, 117.2f}, 3.4f, 1.6f), Gold, 1.6f, 0.05f, nullptr, nullptr});
     holder.push_back(
-        {Capsule({1.8f, 113.5f}, {16.2f, 113.5f}, 1.8f, 1.8f), Gold, 1.8f, 0.1f, nullptr, nullptr});
+        {Union(Polygon({{c - 3, 120}, {c + 3, 120}, {c + 8.6f, 123.6f}, {c - 8.6f, 123.6f}}),
+               Ellipse({c, 123.6f}, 8.6f, 1.4f)),
+         Gold, 3, 0.0f, nullptr, nullptr});
     art::IndexedImage layer(CandleW, CandleH);
-    PaintLayers(layer, holder);
-    for (size_t i = 0; i < layer.pixels.size(); ++i)
-        if (layer.pixels[i]) candle.pixels[i] = layer.pixels[i];
+    PaintLayers(layer, holder, {}, 0.0f);
+    for (int y = 0; y < CandleH; ++y)
+        for (int x = 0; x < CandleW; ++x) {
+            // Below the rim the candle is hidden in the cup; beside the stem
+            // and under the foot the image is dark.
+            if (y > 110) candle.at(x, y) = 0;
+            if (layer.at(x, y)) candle.at(x, y) = layer.at(x, y);
+        }
 }
 
 struct FlameShape {
@@ -86,6 +107,21 @@ float FlameDistance(const FlameShape& f, Vec base, Vec p, float& along) {
     return best;
 }
 
+// The warm light around the flame, 0 to 1: a bright corona that falls off
+// quickly with the distance from the flame's outline, over a faint wide
+// haze, both faded out before the frame's edges so that its rectangle
+// never shows.
+float FlameGlow(const FlameShape& f, Vec base, int x, int y) {
+    float along;
+    Vec p{float(x) + 0.5f, float(y) + 0.5f};
+    float corona = std::exp(-std::max(0.0f, FlameDistance(f, base, p, along)) / 2.2f);
+    Vec centre{base.x + f.sway * 0.3f, base.y - f.height * 0.45f};
+    float dx = (p.x - centre.x) / 9, dy = (p.y - centre.y) / 12;
+    float haze = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+    float edge = std::min({p.x, float(FlameW) - p.x, p.y - 1, float(FlameH) - p.y}) / 3;
+    return std::min(1.0f, 0.6f * corona + 0.25f * haze) * std::clamp(edge, 0.0f, 1.0f);
+}
+
 art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& candleTop) {
     art::IndexedImage frame(FlameW, FlameH);
     // The candle top: frame column 2 is candle column 0; the frame's last
@@ -105,13 +141,12 @@ art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& cand
                     along += t;
                 }
             }
-            float dx = float(x) + 0.5f - base.x, dy = float(y) + 0.5f - (base.y - f.height * 0.35f);
-            float glow = 1 - std::sqrt(dx * dx + dy * dy * 0.45f) / 8.5f;
             if (inside < 2) {
-                // A faint warm halo around the flame, over black only.
-                if (frame.at(x, y) == 0 && glow > 0.15f) {
-                    int level = int(glow * 3.2f + Bayer(x, y) - 1.2f);
-                    if (level >= 0) frame.at(x, y) = uint8_t(Halo.first + std::min(level, 3));
+                if (frame.at(x, y) == 0) {
+                    int level = int(std::floor(FlameGlow(f, base, x, y) * float(Halo.count) +
+                                               Bayer(x, y) - 0.5f));
+                    if (level > 0)
+                        frame.at(x, y) = uint8_t(Halo.first + std::min(level, Halo.count) - 1);
                 }
                 continue;
             }
@@ -352,7 +387,8 @@ art::Palette CreditsPalette() {
     // The present in the sack: an icy blue wrapping under a gold ribbon.
     Spread(p, Wrap,
            {{2, 3, 12}, {5, 9, 24}, {10, 18, 36}, {18, 30, 48}, {32, 44, 58}, {48, 56, 63}});
-    Spread(p, Halo, {{5, 2, 1}, {9, 4, 1}, {14, 6, 2}, {19, 9, 2}});
+    // The flame's glow on the dark: warm and dim, yellower toward the flame.
+    Spread(p, Halo, {{2, 1, 0}, {8, 4, 0}, {15, 8, 1}, {23, 13, 2}, {31, 19, 4}, {38, 25, 7}});
     return p;
 }
 
