@@ -14,10 +14,10 @@
 namespace {
 
 constexpr uint8_t FadeSteps = 63;
-constexpr uint8_t StarsFirst = 80;
-constexpr uint8_t StarsLast = 95;
-constexpr uint8_t SkyClearFirst = 79; // colour 79 counts as sky, though it does not fade
-constexpr uint16_t SkyClearLast = 38198;
+constexpr uint8_t StarsFirst = NightSkyFirst;
+constexpr uint8_t StarsLast = NightSkyLast;
+constexpr uint8_t SkyClearFirst = NightSkyClearedFirst;
+constexpr uint16_t SkyClearLast = NightSkyLastByte;
 
 void ShowDayPicture() {
     LoadTargetPalette();

@@ -8,8 +8,8 @@ namespace {
 
 constexpr uint16_t LetteringOffset = assets::LetteringImageInWorkBuffer;
 constexpr int LetteringWidth = assets::LetteringWidth;
-constexpr int Left = 140;
-constexpr int Top = 91;
+constexpr int Left = LetteringLeft;
+constexpr int Top = LetteringTop;
 constexpr int Bottom = Top + assets::LetteringHeight - 1;
 constexpr int CentreRow = 112;
 

@@ -12,9 +12,8 @@ namespace {
 
 constexpr int LogoWidth = assets::LogoWidth;
 constexpr int LogoHeight = assets::LogoHeight;
-constexpr int LogoLeft = 22;
 constexpr int StartTop = 120;
-constexpr int FinalTop = 40;
+constexpr int FinalTop = LogoTopRow;
 constexpr int SlowBelowTop = 75; // from here up, two retraces per step
 
 // Per mountain row: the non-zero pixels from the logo's left column on,

@@ -15,11 +15,11 @@ constexpr uint16_t MoonOffset =
 constexpr int MoonWidth = assets::MoonImageWidth;
 constexpr int MoonHeight = assets::MoonImageHeight;
 constexpr int StartX = -MoonWidth;
-constexpr int FinalX = 80;
-constexpr int FinalY = 6;
+constexpr int FinalX = MoonLeft;
+constexpr int FinalY = MoonTop;
 
 bool Drawable(uint8_t v) {
-    return v <= 5 || (v >= 80 && v <= 95);
+    return v <= MoonEntriesLast || (v >= NightSkyFirst && v <= NightSkyLast);
 }
 
 // The moon's left column and bottom row are transparent and it moves at

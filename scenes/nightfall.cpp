@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int SkyFirst = 128;
-constexpr int SkyEntries = 29;
+constexpr int SkyFirst = DaySkyFirst;
+constexpr int SkyEntries = DaySkyCount;
 constexpr int SkyLast = SkyFirst + SkyEntries - 1;
 constexpr int DuskRowBytes = SkyEntries * 3;
 constexpr int BlendFrames = 256;

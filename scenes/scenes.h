@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets.h"
+#include "scenes/title_layout.h"
 
 void SnowfallScene(uint8_t count);
 extern int16_t SwayTable[360]; // the flakes' sideways offset by angle in degrees
@@ -16,9 +17,7 @@ void NightfallScene();
 struct SkySpan {
     uint16_t lead, gap;
 };
-constexpr int SkySpanFirstRow = 75;
-constexpr int SkySpanLastRow = 118;
-extern SkySpan SkySpans[SkySpanLastRow + 1]; // rows 75 to 118 are measured
+extern SkySpan SkySpans[SkySpanLastRow + 1]; // rows SkySpanFirstRow on are measured
 void LogoRiseScene();
 void MoonriseScene();
 void LetteringRevealScene();

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int MaxFlakes = 150;
 constexpr uint8_t ParkedRow = ScreenHeight;
-constexpr uint8_t FlakeColour = 255;
 constexpr int16_t SnowingFrames = 1000;
 
 struct Flake {

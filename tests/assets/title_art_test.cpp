@@ -16,16 +16,18 @@
 #include <utility>
 #include <vector>
 
+#include "assets.h"
 #include "indexed_png.h"
 #include "picture_code.h"
+#include "scenes/title_layout.h"
 
 namespace {
 
 constexpr int W = 320;
-constexpr int SkyFirst = 128, SkyLast = 156;
-constexpr int NightFirst = 80, NightLast = 95;
-constexpr int ClearEnd = 38198;
-constexpr int LogoLeft = 22, LogoRight = 283;
+constexpr int SkyFirst = DaySkyFirst, SkyLast = DaySkyFirst + DaySkyCount - 1;
+constexpr int NightFirst = NightSkyFirst, NightLast = NightSkyLast;
+constexpr int ClearEnd = NightSkyLastByte;
+constexpr int LogoRight = LogoLeft + assets::LogoWidth - 1;
 
 bool DaySky(int v) {
     return v >= SkyFirst && v <= SkyLast;
@@ -60,7 +62,8 @@ class TitleArt : public ::testing::Test {
     static std::vector<uint8_t> ClearedNight() {
         std::vector<uint8_t> screen = night.pixels;
         for (int i = 0; i <= ClearEnd; ++i)
-            if (screen[size_t(i)] >= 79 && screen[size_t(i)] <= 95) screen[size_t(i)] = 0;
+            if (screen[size_t(i)] >= NightSkyClearedFirst && screen[size_t(i)] <= NightLast)
+                screen[size_t(i)] = 0;
         return screen;
     }
 };

@@ -8,24 +8,25 @@
 
 #include "artlib.h"
 #include "assets.h"
+#include "scenes/title_layout.h"
 
 namespace title {
 
 // Palette entries with a fixed meaning through the whole title sequence.
 constexpr int MoonGreyFirst = 1; // 1..4, and 5 black for the moon and the sleigh
-constexpr int Silhouette = 5;
-constexpr int LandFirst = 16;      // 16..47: rock and snow of the near and middle ranges
-constexpr int LogoFirst = 48;      // 48..63: the logo's chrome ramp
-constexpr int FirFirst = 64;       // 64..71: the fir greens
-constexpr int LetteringFirst = 72; // 72..78: the script lettering
-constexpr int NightFirst = 80;     // 80..95: night sky only
-constexpr int LogoExtraFirst = 96; // 96..110: logo outline, snow caps, icicles
-constexpr int WindowFirst = 111;   // 111..115: lamp light, never dimmed at night
+constexpr int Silhouette = MoonEntriesLast;
+constexpr int LandFirst = 16;             // 16..47: rock and snow of the near and middle ranges
+constexpr int LogoFirst = 48;             // 48..63: the logo's chrome ramp
+constexpr int FirFirst = 64;              // 64..71: the fir greens
+constexpr int LetteringFirst = 72;        // 72..78: the script lettering
+constexpr int NightFirst = NightSkyFirst; // 80..95: night sky only
+constexpr int LogoExtraFirst = 96;        // 96..110: logo outline, snow caps, icicles
+constexpr int WindowFirst = 111;          // 111..115: lamp light, never dimmed at night
 constexpr int LampEdge = 114, LampMiddle = 115; // the cabin's windows
 constexpr int FontRampFirst = 116;              // 116..127: the scroller font's ramp
-constexpr int SkyFirst = 128;                   // 128..156: the day sky, one entry per band
-constexpr int SkyCount = 29;
-constexpr int White = 255;
+constexpr int SkyFirst = DaySkyFirst;           // 128..156: the day sky, one entry per band
+constexpr int SkyCount = DaySkyCount;
+constexpr int White = FlakeColour;
 
 // The landscape ramps, each listed darkest (most shadowed) first. The ones
 // that are dithered over large areas lie below 192, where a lone pixel
@@ -57,14 +58,12 @@ constexpr int StarCount = 8;
 // Where the title scenes put things on the screen.
 constexpr int Width = 320;
 constexpr int Height = 200;
-constexpr int SkyLastRow = 118;
-constexpr int LogoLeft = 22, LogoRight = 283, LogoTopRow = 40;
+constexpr int SkyLastRow = SkySpanLastRow;
 constexpr int LogoWidth = assets::LogoWidth, LogoHeight = assets::LogoHeight;
-constexpr int ClippedFirstRow = 75; // from here to SkyLastRow the logo shows only over sky
-constexpr int ClearEnd = 38198;     // the night sky lies in screen bytes 0..ClearEnd
-constexpr int MoonLeft = 80, MoonTop = 6;
+constexpr int LogoRight = LogoLeft + LogoWidth - 1;
+constexpr int ClippedFirstRow =
+    SkySpanFirstRow; // from here to SkyLastRow the logo shows only over sky
 constexpr int MoonWidth = assets::MoonImageWidth, MoonHeight = assets::MoonImageHeight;
-constexpr int LetteringLeft = 140, LetteringTop = 91;
 constexpr int LetteringWidth = assets::LetteringWidth, LetteringHeight = assets::LetteringHeight;
 constexpr int LetteringInkTop = 96; // the screen row of the lettering's tallest tip
 constexpr int SleighWidth = assets::SleighFramesWidth, SleighHeight = assets::SleighFramesHeight,
