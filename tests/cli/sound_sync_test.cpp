@@ -51,12 +51,18 @@ class SoundSync : public testing::Test {
         return samples;
     }
 
-    // Virtual seconds of the first key-on (a write of B0h-B8h with bit 5).
+    // Virtual seconds of the first key-on of a note (a write of B0h-B8h with
+    // bit 5 and an F-number other than 0: a rest keys on at F-number 0,
+    // which is silent).
     double firstKeyOn() {
         sound_files::Vgm vgm = sound_files::ReadVgm(dir_ + "/show.vgm");
-        for (const sound_files::VgmWrite& write : vgm.writes)
-            if (write.reg >= 0xB0 && write.reg <= 0xB8 && (write.value & 0x20))
+        uint8_t low[9] = {};
+        for (const sound_files::VgmWrite& write : vgm.writes) {
+            if (write.reg >= 0xA0 && write.reg <= 0xA8) low[write.reg - 0xA0] = write.value;
+            bool key = write.reg >= 0xB0 && write.reg <= 0xB8 && (write.value & 0x20);
+            if (key && (low[write.reg - 0xB0] != 0 || (write.value & 3) != 0))
                 return double(write.sample) / VgmRate;
+        }
         ADD_FAILURE() << "no key-on in the VGM";
         return 0;
     }

@@ -171,10 +171,28 @@ bool Passes(const TrackView& v, const PlayOrder& order, long i) {
     return in != 0 && out != 0 && (in > 0) == (out > 0) && std::abs(in) <= 2 && std::abs(out) <= 2;
 }
 
-// A semitone or a minor ninth grates when both notes are struck together,
-// or when one is struck on a beat against the other. Struck off the beat
-// against a held note, a minor ninth goes by, and a semitone only as a
-// passing tone.
+// Notes a semitone apart, or a major seventh, or either of them with
+// octaves between (1, 11, 13, 23, ... semitones) grate.
+bool Grates(int apart) {
+    return apart % 12 == 1 || apart % 12 == 11;
+}
+
+// 1 "a semitone", 13 "a minor ninth", 11 "a major seventh", 23 "a major
+// seventh and an octave", 25 "a minor ninth and an octave" ...
+std::string IntervalName(int apart) {
+    static const char* const octaves[] = {"", " and an octave", " and two octaves",
+                                          " and three octaves"};
+    int r = apart % 12, k = apart / 12;
+    if (r == 1 && k == 0) return "a semitone";
+    std::string base = r == 1 ? "a minor ninth" : "a major seventh";
+    if (r == 1) --k;
+    return base + (k < 4 ? octaves[k] : " and " + std::to_string(k) + " octaves");
+}
+
+// Such a pair is refused when both notes are struck in the same step, or
+// when one is struck on a beat against the other held; struck off the beat
+// against a held note it is let by only as a passing tone, reached and
+// left by step in one direction.
 void CheckCollisions(const SongText& song, const PlayOrder& order,
                      std::vector<std::string>& errors) {
     for (long i = 0; i < static_cast<long>(order.path.size()); ++i) {
@@ -184,21 +202,21 @@ void CheckCollisions(const SongText& song, const PlayOrder& order,
             for (int b = a + 1; b <= 6; ++b) {
                 const Voice &va = voices[a], &vb = voices[b];
                 int apart = std::abs(va.note - vb.note);
-                if (va.note == 0 || vb.note == 0 || (apart != 1 && apart != 13)) continue;
+                if (va.note == 0 || vb.note == 0 || !Grates(apart)) continue;
                 if (!va.struck && !vb.struck) continue;
                 int struck = va.struck ? a : b, other = struck == a ? b : a;
                 TrackView v{song, struck, errors};
                 bool together = va.struck && vb.struck, onBeat = i % BeatSteps == 0;
-                if (!together && !onBeat && (apart == 13 || Passes(v, order, i))) continue;
+                if (!together && !onBeat && Passes(v, order, i)) continue;
                 TrackView o{song, other, errors};
                 v.Error(order.At(i), "note " + std::to_string(voices[struck].note) + " strikes " +
-                                         (apart == 1 ? "a semitone" : "a minor ninth") +
-                                         " against note " + std::to_string(voices[other].note) +
-                                         " of track " + std::to_string(other) + " (line " +
+                                         IntervalName(apart) + " against note " +
+                                         std::to_string(voices[other].note) + " of track " +
+                                         std::to_string(other) + " (line " +
                                          std::to_string(o.At(order.At(i)).line) + ")" +
                                          (together ? ", struck together"
                                           : onBeat ? ", on a beat"
-                                                   : ""));
+                                                   : ", held"));
             }
     }
 }

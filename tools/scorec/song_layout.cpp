@@ -24,14 +24,16 @@ struct SongPlan {
 
 // Song A loops 0..1512, then jumps to the tail 1585..1607 and wraps to 0;
 // with the finale flag it plays on to its end point 1559 and a few steps
-// more, silent from 1536.
+// more, silent from 1536. The tune is on track 3 (the plucked voice, the
+// only one that stands above the others) and the bass on track 4; the
+// other tracks keep their earlier ranges.
 const SongPlan PlanA{TrackLengthsA,
                      SongARules,
                      {{0, 0},
                       {60, 77},
                       {51, 82},
-                      {29, 48},
-                      {55, 67},
+                      {65, 82},
+                      {29, 40},
                       {72, 84},
                       {63, 84},
                       {0, 0},
@@ -49,10 +51,10 @@ const SongPlan PlanA{TrackLengthsA,
 const SongPlan PlanB{TrackLengthsB,
                      SongBRules,
                      {{0, 0},
-                      {36, 55},
-                      {57, 65},
+                      {31, 41},
+                      {55, 78},
                       {69, 84},
-                      {45, 53},
+                      {55, 65},
                       {0, 0},
                       {0, 0},
                       {0, 0},

@@ -5,9 +5,9 @@
 // alone) and once whole, at the show's level. For each song, per bar, in
 // the worst of its whole passes at full volume: the onsets, the A-weighted
 // RMS of the mix and of every voice, and how far the tune (channel N, by
-// default 1 in song A and 3 in song B) stands above the loudest other
-// voice; then the share of bars and beats where it stands 3 dB or more
-// above every other voice.
+// default channel 3 in both songs) stands above the loudest other
+// voice, and where in the run that pass starts; then the share of bars and
+// beats where it stands 3 dB or more above every other voice.
 // Last, every switch between the songs: the level at the cut, the gap's
 // RMS and the largest click (peak above 500 Hz); and how each song's
 // ending stops. Exits 2 on a bad command
@@ -31,7 +31,7 @@ namespace {
 
 struct Options {
     std::string vgm;
-    std::map<char, int> tune = {{'A', 1}, {'B', 3}};
+    std::map<char, int> tune = {{'A', 3}, {'B', 3}};
 };
 
 bool ParseTune(const std::string& text, Options& o) {
@@ -137,6 +137,7 @@ struct Pass {
     Tally bar;
     std::array<Tally, 4> beats;
     int lastIndex = -1;
+    int64_t sample = -1; // where the pass starts, in samples of 44100 Hz
     bool full = true;
     bool Whole() const { return full && int(bar.steps) == BarSteps(key.song); }
 };
@@ -174,6 +175,7 @@ std::map<char, Passes> PassesOf(const std::vector<Segment>& segments, const Voic
             if (index < 0) continue;
             pass.key.song = s.song, pass.key.bar = bar, pass.key.ending |= ending;
             pass.lastIndex = index;
+            if (pass.sample < 0) pass.sample = s.sample;
             pass.full &= s.fullVolume;
             int tune = o.tune.at(s.song);
             const Step* before = i ? &seg.steps[i - 1] : nullptr;
@@ -202,13 +204,14 @@ void PrintBars(char letter, const Passes& song, int tune) {
     std::printf("\nSong %c, tune on ch%d: A-weighted RMS per bar in dBFS, the worst of the "
                 "whole passes at full volume\n",
                 letter, tune);
-    std::printf("%-7s %6s %6s %6s", "bar", "passes", "onsets", "mix");
+    std::printf("%-7s %6s %8s %6s %6s", "bar", "passes", "at (s)", "onsets", "mix");
     for (int v = 0; v < Mix; ++v) std::printf(" %6s", VoiceNames[v]);
     std::printf("  %s\n", "tune over the loudest other");
     for (const auto& [key, passes] : song) {
-        const Tally& t = WorstPass(passes, tune - 1).bar;
-        std::printf("%-7s %6zu %6.0f %6.1f", BarName(key).c_str(), passes.size(), t.onsets,
-                    t.VoiceDb(Mix));
+        const Pass& worst = WorstPass(passes, tune - 1);
+        const Tally& t = worst.bar;
+        std::printf("%-7s %6zu %8.2f %6.0f %6.1f", BarName(key).c_str(), passes.size(),
+                    double(worst.sample) / 44100, t.onsets, t.VoiceDb(Mix));
         for (int v = 0; v < Mix; ++v) std::printf(" %6.1f", t.VoiceDb(v));
         if (t.tunePlays) {
             Margin m = MarginOf(t, tune - 1);

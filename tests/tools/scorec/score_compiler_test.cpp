@@ -97,8 +97,8 @@ const Case Cases[] = {
     {"drum hit without a 127 step", SilentA, 8, "z:9 C3! r:1597", 16, "drum hit needs a 127"},
     {"drum step that is a held note", SilentA, 8, "r:9 C3~1 r:1597", 16, "a drum step is 0, 127"},
     {"drum hit of the wrong note", SilentA, 8, "r:9 D3! r:1597", 16, "note 50 lies outside"},
-    {"loop tail holding a note into a rest at 0", SilentA, 3, "r:1600\nC2~8", 8, "is not closed"},
-    {"first note after the tail's plain rest", SilentA, 3, "C2:4 r:1596 z:8", 7,
+    {"loop tail holding a note into a rest at 0", SilentA, 3, "r:1600\nC5~8", 8, "is not closed"},
+    {"first note after the tail's plain rest", SilentA, 3, "C5:4 r:1596 z:8", 7,
      "(the step played before is 1607)"},
     {"melodic note in the drums-only jump step", SilentA, 1, "r:1584\nC4! r:2", 4, "never played"},
     {"drum hit at the jump target after a plain step", SilentA, 8, "z:1511 z:73\nC3! r:22", 17,
@@ -130,9 +130,10 @@ TEST(ScoreCompiler, RefusesEachViolationAtItsLine) {
     }
 }
 
-// Notes a semitone or a minor ninth apart, followed in the order the song
-// plays its positions: struck together, struck on a beat, or a semitone
-// struck against a held note off the beat unless it passes by step.
+// Notes a semitone, a major seventh or a minor ninth apart (or octaves
+// more), followed in the order the song plays its positions: struck
+// together, struck on a beat, or struck against a held note off the beat
+// unless it passes by step.
 struct Collision {
     const char* what;
     const char* song;
@@ -154,17 +155,28 @@ const Collision Collisions[] = {
     {"minor ninth on a beat", SilentA, "r:16 C5:4 r:1567", "r:8 B3:16 r:1554", 3,
      "position 16: note 72 strikes a minor ninth against note 59 of track 2 (line 5), on a beat"},
     {"minor ninth off the beat against a held note", SilentA, "r:20 C5:4 r:1563",
-     "r:8 B3:16 r:1554", 0, ""},
-    {"minor ninth off the beat against a note held across the jump", SilentB,
-     "r:841 z:48 C#3:4 r:13", "r:838 D4~3 D4! r:47 D4~3 D4! r:13", 0, ""},
-    {"minor ninth struck together after the jump", SilentB, "r:841 z:48 C#3:4 r:13",
+     "r:8 B3:16 r:1554", 3,
+     "position 20: note 72 strikes a minor ninth against note 59 of track 2 (line 5), held"},
+    {"major seventh struck together", SilentA, "r:8 B4:8 r:1571", "r:8 C4:8 r:1562", 3,
+     "position 8: note 71 strikes a major seventh against note 60 of track 2 (line 5), struck "
+     "together"},
+    {"major seventh off the beat against a held note", SilentA, "r:12 B4:4 r:1571",
+     "r:8 C4:16 r:1554", 3, "position 12: note 71 strikes a major seventh against note 60"},
+    {"major seventh passing by step off the beat", SilentA, "r:8 A4:4 B4:2 C#5:2 r:1571",
+     "r:8 C4:6 r:1564", 0, ""},
+    {"major seventh and an octave struck together", SilentA, "r:8 D5:8 r:1571", "r:8 D#3:8 r:1562",
+     3, "position 8: note 74 strikes a major seventh and an octave against note 51"},
+    {"minor ninth and an octave passing off the beat against a note held across the jump", SilentB,
+     "r:840 C2! z:48 C#2:2 D2:2 r:13", "r:838 D4~3 D4! r:47 D4~3 D4! r:13", 0, ""},
+    {"minor ninth and an octave struck together after the jump", SilentB, "r:841 z:48 C#2:4 r:13",
      "r:838 D4:3 r:48 D4:4 r:13", 3,
-     "position 889: note 49 strikes a minor ninth against note 62 of track 2 (line 5)"},
+     "position 889: note 37 strikes a minor ninth and an octave against note 62 of track 2 (line "
+     "5)"},
     {"semitone off the beat held to the end of the song", SilentA, "r:1505 C4~82", "r:1490 C#4~88",
      3, "position 1505: note 60 strikes a semitone against note 61 of track 2 (line 5)"},
 };
 
-TEST(ScoreCompiler, FindsSemitonesAndMinorNinthsInPlayingOrder) {
+TEST(ScoreCompiler, FindsSemitonesAndSeventhsApartInPlayingOrder) {
     for (const Collision& c : Collisions) {
         Result r = Compile("collision.score", Fill(c.song, {{1, c.track1}, {2, c.track2}}));
         if (c.line == 0) {
