@@ -12,6 +12,7 @@ namespace {
 web::Settings settings;
 std::unique_ptr<web::Show> show;
 std::string answer; // the text handed back by the latest call
+int pictureSize[2];  // of the latest picture handed out
 
 } // namespace
 
@@ -31,6 +32,16 @@ EMSCRIPTEN_KEEPALIVE int fn_run() {
 
 EMSCRIPTEN_KEEPALIVE void fn_key(int code) {
     if (show) show->press(uint8_t(code));
+}
+
+// The picture of a frame the show kept, RGBA, or null; its width and
+// height follow from fn_picture_size.
+EMSCRIPTEN_KEEPALIVE const uint8_t* fn_picture(int frame) {
+    return show ? show->picture(frame, pictureSize[0], pictureSize[1]) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const int* fn_picture_size() {
+    return pictureSize;
 }
 
 // One line per shown frame, as --frame-log writes them.

@@ -5,10 +5,6 @@ mergeInto(LibraryManager.library, {
     var page = Module['page'];
     return page ? page.frame(frame, seconds, changed) : 0;
   },
-  web_picture: function (rgba, width, height) {
-    var page = Module['page'];
-    if (page) page.picture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-  },
   web_sound: function (samples, count) {
     var page = Module['page'];
     if (page) page.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count));

@@ -62,9 +62,9 @@
 
   var $ = function (id) { return document.getElementById(id); };
   var stage = $('stage'), screen = $('screen'), message = $('message');
-  var source = document.createElement('canvas'); // the picture at its own size
-  var sourceContext = source.getContext('2d');
-  var screenContext = screen.getContext('2d');
+  // The canvas has the picture's own size; the browser enlarges it with
+  // sharp pixels (image-rendering: pixelated in index.html).
+  var screenContext = screen.getContext('2d', { alpha: false });
 
   // The address's parameters. A + stays a + (key scripts use it), rather
   // than standing for a blank as in a form's fields.
@@ -84,7 +84,10 @@
   var paused = false, hiddenPause = false;
   var scene = '';
   var pending = null; // the show's wake-up while it waits
-  var queue = []; // pictures made, waiting for their time to be shown
+  // The frames made, waiting for their time to be shown; those whose picture
+  // changed have the show keep it until it is drawn or passed over.
+  var queue = [];
+  var fastFrame = null; // the frame a fast run shows next
   var shown = { frame: 0, seconds: 0, width: 0, height: 0 };
   var latest = { frame: 0, seconds: 0 }; // the show's own position
   var stats = { startedAt: 0, endedAt: 0, firstPictureAt: 0, shortQuanta: 0, syncMax: 0, frames: 0 };
@@ -123,63 +126,63 @@
     document.title = 'Frostnight' + (scene ? ' \u2014 ' + scene : '') + (paused ? ' (paused)' : '');
   }
 
-  // The largest 4:3 box that fits the stage; the picture is enlarged by
-  // whole numbers with sharp pixels, the browser scales the small rest.
+  // The largest 4:3 box that fits the stage. Every pixel of the picture is
+  // sharp: at whole-number sizes each is the same whole number of pixels of
+  // the display; at others the browser's nearest neighbour makes some a
+  // display pixel wider or taller than the rest, which keeps every edge
+  // hard and every colour one of the picture's, rather than smoothing a
+  // rest that would blur each edge.
   function layout() {
-    if (!shown.width) return;
     var ratio = window.devicePixelRatio || 1;
     var width = stage.clientWidth * ratio, height = stage.clientHeight * ratio;
     var w = width, h = width * 3 / 4;
     if (h > height) { h = height; w = height * 4 / 3; }
-    var sx = Math.max(1, Math.floor(w / shown.width)), sy = Math.max(1, Math.floor(h / shown.height));
-    if (screen.width !== shown.width * sx || screen.height !== shown.height * sy) {
-      screen.width = shown.width * sx;
-      screen.height = shown.height * sy;
-    }
     screen.style.width = Math.floor(w / ratio) + 'px';
     screen.style.height = Math.floor(h / ratio) + 'px';
-    screenContext.imageSmoothingEnabled = false;
-    screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
 
-  // Pictures are copied into ImageData objects that are used again once
-  // shown or passed over, so that a run makes no garbage at 70 frames a second.
-  var spare = [];
-  function recycle(picture) {
-    if (picture.image && spare.length < 8) spare.push(picture.image);
-  }
-
-  function draw(picture) {
-    shown.frame = picture.frame;
-    shown.seconds = picture.seconds;
-    if (!picture.image) return;
-    if (source.width !== picture.width || source.height !== picture.height) {
-      source.width = picture.width;
-      source.height = picture.height;
+  // The frame's picture is fetched from the show as it is drawn. The
+  // ImageData over the show's memory is made anew only when that memory or
+  // the picture's place or size changes.
+  var view = { data: null, image: null };
+  function draw(frame) {
+    shown.frame = frame.frame;
+    shown.seconds = frame.seconds;
+    if (!frame.picture) return;
+    var at = Module._fn_picture(frame.frame);
+    if (!at) return;
+    var size = Module._fn_picture_size() >> 2, width = HEAP32[size], height = HEAP32[size + 1];
+    if (!view.data || view.data.buffer !== HEAPU8.buffer || view.data.byteOffset !== at ||
+        view.image.width !== width || view.image.height !== height) {
+      view.data = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
+      view.image = new ImageData(view.data, width, height);
     }
-    sourceContext.putImageData(picture.image, 0, 0);
-    recycle(picture);
-    shown.width = picture.width;
-    shown.height = picture.height;
+    if (screen.width !== width || screen.height !== height) {
+      screen.width = width;
+      screen.height = height;
+    }
+    screenContext.putImageData(view.image, 0, 0);
+    shown.width = width;
+    shown.height = height;
     if (!stats.firstPictureAt) stats.firstPictureAt = performance.now();
     ++stats.frames;
-    layout();
   }
 
   // Shows the newest picture that is due, and lets the show go on when it
   // has fallen behind what is heard by less than its lead.
   function pump() {
     if (paused) return;
+    if (fastFrame) {
+      draw(fastFrame);
+      fastFrame = null;
+    }
     var now = heardNow();
     // The newest picture due is drawn; a frame like it after it only moves
     // the frame number on.
     var due = null, last = null;
     while (queue.length && queue[0].seconds <= now) {
       last = queue.shift();
-      if (last.image) {
-        if (due) recycle(due);
-        due = last;
-      }
+      if (last.picture) due = last;
     }
     if (due) draw(due);
     if (last && last !== due) draw(last);
@@ -212,24 +215,18 @@
         var now = performance.now();
         if (now - lastYield < FastYield) return 0;
         lastYield = now;
+        fastFrame = { frame: frame, seconds: seconds, picture: true };
         return 1 | 4;
       }
       // A frame like the one before is shown by keeping the picture.
       var wants = changed ? 1 : 0;
-      if (!changed) queue.push({ frame: frame, seconds: seconds, image: null });
+      queue.push({ frame: frame, seconds: seconds, picture: changed });
       if (audio && audio.ready) {
         if (audio.startVirtual === null) audio.startVirtual = previous;
         wants |= 2;
       }
       if (ahead() >= lead()) wants |= 4;
       return wants;
-    },
-    picture: function (rgba, width, height) {
-      var image = spare.pop();
-      if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
-      image.data.set(rgba);
-      var picture = { frame: latest.frame, seconds: latest.seconds, width: width, height: height, image: image };
-      if (fast) draw(picture); else queue.push(picture);
     },
     sound: function (samples) {
       if (audio && audio.ready) {
@@ -326,8 +323,8 @@
   // picture has at most 256) and pixels 5 wide to 6 high, so that viewers
   // show it 4:3. Where the browser cannot compress, an RGB PNG of the canvas.
   function framePng() {
-    var w = source.width, h = source.height;
-    var pixels = new Uint32Array(sourceContext.getImageData(0, 0, w, h).data.buffer);
+    var w = screen.width, h = screen.height;
+    var pixels = new Uint32Array(screenContext.getImageData(0, 0, w, h).data.buffer);
     var entry = new Map(), colours = [], rows = new Uint8Array((w + 1) * h);
     for (var y = 0; y < h; ++y) {
       for (var x = 0; x < w; ++x) {
@@ -341,7 +338,7 @@
       }
     }
     if (colours.length > 256 || !window.CompressionStream) {
-      return new Promise(function (done) { source.toBlob(done, 'image/png'); });
+      return new Promise(function (done) { screen.toBlob(done, 'image/png'); });
     }
     var header = new Uint8Array(13), physical = new Uint8Array(9), palette = new Uint8Array(colours.length * 3);
     new DataView(header.buffer).setUint32(0, w);
@@ -412,6 +409,8 @@
     ended = true;
     running = false;
     exitCode = code;
+    // The page keeps the last picture up (the show kept it).
+    if (fast) draw({ frame: latest.frame, seconds: latest.seconds, picture: true });
     stats.endedAt = performance.now();
     if (audio && audio.node) {
       audio.node.port.postMessage('end');
@@ -456,6 +455,7 @@
       });
     });
     running = true;
+    layout();
     wall.origin = performance.now();
     stats.startedAt = wall.origin;
     requestAnimationFrame(tick);

@@ -11,10 +11,9 @@ extern "C" {
 enum PageWants { WantsPicture = 1, WantsSound = 2, WantsWait = 4 };
 
 // Frame `frame` begins, `seconds` of virtual time into the run; `changed`
-// says whether its picture differs from the frame before.
+// says whether its picture differs from the frame before. WantsPicture
+// keeps its picture, which the page fetches when it draws it (fn_picture).
 int web_frame(int frame, double seconds, bool changed);
-// The picture of that frame, RGBA, row by row.
-void web_picture(const uint8_t* rgba, int width, int height);
 // The chip's samples at 49716 Hz since the last call.
 void web_sound(const int16_t* samples, int count);
 // A scene has begun.

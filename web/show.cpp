@@ -16,13 +16,10 @@ template <typename Number> std::optional<Number> ParseWhole(std::string_view tex
     return value;
 }
 
-// The picture as the canvas takes it: bytes R, G, B, A.
-void ToRgba(const pc::RgbImage& image, std::vector<uint32_t>& out) {
-    out.resize(image.pixels.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-        uint32_t rgb = image.pixels[i];
-        out[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-    }
+// A DAC entry's colour as the canvas takes it: bytes R, G, B, A.
+uint32_t RgbaOf(const uint8_t* dacEntry) {
+    return 0xFF000000u | uint32_t(pc::DacLevelTo8(dacEntry[2])) << 16 |
+           uint32_t(pc::DacLevelTo8(dacEntry[1])) << 8 | pc::DacLevelTo8(dacEntry[0]);
 }
 
 // What the picture of a frame depends on: the checksums and mode of its
@@ -85,7 +82,7 @@ int Show::run() {
     machine.opl().renderUntil(machine.now());
     if (!sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
     // The page keeps the last picture up, whatever it took of the frames.
-    showPicture(machine.frame());
+    keepPicture(machine.frame());
     return exitCode;
 }
 
@@ -102,16 +99,41 @@ void Show::present(int64_t frame, const std::string& key) {
     bool changed = key != pictureKey_;
     pictureKey_ = key;
     int wants = web_frame(int(frame), seconds, changed);
-    if (wants & WantsPicture) showPicture(frame);
+    if (wants & WantsPicture) keepPicture(frame);
     if ((wants & WantsSound) && !sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
     sound_.clear();
     if (wants & WantsWait) web_wait();
 }
 
-void Show::showPicture(int64_t frame) {
-    pc::RenderScreen(show_.machine().vga(), frame, image_);
-    ToRgba(image_, rgba_);
-    web_picture(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
+// The slots are used in turn, their buffers again and again.
+void Show::keepPicture(int64_t frame) {
+    if (kept_[(nextKept_ + KeptPictures - 1) % KeptPictures].frame == frame) return;
+    KeptPicture& kept = kept_[nextKept_];
+    nextKept_ = (nextKept_ + 1) % KeptPictures;
+    const pc::Vga& vga = show_.machine().vga();
+    kept.frame = frame;
+    if (vga.graphics()) {
+        kept.width = pc::Vga::GraphicsWidth;
+        kept.height = pc::Vga::GraphicsHeight;
+        kept.entries.assign(vga.screen(), vga.screen() + kept.width * kept.height);
+    } else {
+        kept.width = pc::TextPixelWidth;
+        kept.height = pc::TextPixelHeight;
+        pc::RenderTextEntries(vga, frame, kept.entries);
+    }
+    for (size_t i = 0; i < kept.colours.size(); ++i) kept.colours[i] = RgbaOf(&vga.dac()[i * 3]);
+}
+
+const uint8_t* Show::picture(int64_t frame, int& width, int& height) {
+    for (const KeptPicture& kept : kept_) {
+        if (kept.frame != frame) continue;
+        rgba_.resize(kept.entries.size());
+        for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = kept.colours[kept.entries[i]];
+        width = kept.width;
+        height = kept.height;
+        return reinterpret_cast<const uint8_t*>(rgba_.data());
+    }
+    return nullptr;
 }
 
 void Show::onScene(host::ShowRun& show, std::string_view) {

@@ -3,6 +3,7 @@
 // frame log and the chip's digests, which equal those of a native run).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,13 +44,30 @@ class Show : public host::ShowWatcher {
     void onFrame(host::ShowRun& show, int64_t frame) override;
     void onScene(host::ShowRun& show, std::string_view name) override;
 
+    // The picture of a frame kept at the page's asking, as RGBA row by row
+    // (width x height pixels), made now; null when it is no longer kept.
+    const uint8_t* picture(int64_t frame, int& width, int& height);
+
     const std::string& frameLog() const { return frameLog_; }
     const ChipDigest& sampleDigest() const { return samples_; }
     const ChipDigest& writeDigest() const { return writes_; }
 
   private:
+    // A frame's picture as the screen holds it: palette entries and the
+    // colours they show.
+    struct KeptPicture {
+        int64_t frame = -1;
+        int width = 0, height = 0;
+        std::vector<uint8_t> entries;
+        std::array<uint32_t, 256> colours{}; // as RGBA bytes
+    };
+    // The page draws a frame some frames after the show made it (the show
+    // runs ahead for its sound), at most once a display frame: the frames
+    // it may draw are kept this way, and turned into RGBA only when drawn.
+    static constexpr size_t KeptPictures = 16;
+
     void present(int64_t frame, const std::string& pictureKey);
-    void showPicture(int64_t frame);
+    void keepPicture(int64_t frame);
 
     host::ShowRun show_;
     pc::KeyboardLineInput typed_{show_.machine()};
@@ -57,7 +75,8 @@ class Show : public host::ShowWatcher {
     std::string pictureKey_; // of the latest frame
     ChipDigest samples_, writes_;
     std::vector<int16_t> sound_;
-    pc::RgbImage image_;
+    std::array<KeptPicture, KeptPictures> kept_;
+    size_t nextKept_ = 0; // the slot the next kept picture takes
     std::vector<uint32_t> rgba_;
 };
 
