@@ -12,7 +12,7 @@ namespace {
 web::Settings settings;
 std::unique_ptr<web::Show> show;
 std::string answer; // the text handed back by the latest call
-int pictureSize[2];  // of the latest picture handed out
+int pictureSize[2]; // of the latest picture handed out
 
 } // namespace
 

@@ -64,8 +64,8 @@ async function waitFor(page, what, test, timeout) {
   }
 }
 
-// An 8-bit indexed PNG as its width, height, colour type, pixel aspect
-// and colours (0xRRGGBB, row by row).
+// An 8-bit PNG (indexed, RGB or RGBA) as its width, height, colour type,
+// pixel aspect and colours (0xRRGGBB, row by row).
 function decodePng(bytes) {
   const view = Buffer.from(bytes);
   let width = 0, height = 0, type = -1, aspect = '', palette = [];
@@ -79,19 +79,49 @@ function decodePng(bytes) {
     if (name === 'IDAT') data.push(body);
     at += 12 + length;
   }
-  const raw = inflateSync(Buffer.concat(data)), indices = new Uint8Array(width * height);
+  const step = { 3: 1, 2: 3, 6: 4 }[type], row = width * step;
+  const raw = inflateSync(Buffer.concat(data)), bytes8 = new Uint8Array(row * height);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; ++x) {
-      const left = x ? indices[y * width + x - 1] : 0, up = y ? indices[(y - 1) * width + x] : 0;
-      const corner = x && y ? indices[(y - 1) * width + x - 1] : 0;
+    const filter = raw[y * (row + 1)];
+    for (let x = 0; x < row; ++x) {
+      const left = x >= step ? bytes8[y * row + x - step] : 0, up = y ? bytes8[(y - 1) * row + x] : 0;
+      const corner = x >= step && y ? bytes8[(y - 1) * row + x - step] : 0;
       const p = left + up - corner, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
       const predictor = [0, left, up, (left + up) >> 1,
         pa <= pb && pa <= pc ? left : pb <= pc ? up : corner][filter];
-      indices[y * width + x] = (raw[y * (width + 1) + 1 + x] + predictor) & 0xFF;
+      bytes8[y * row + x] = (raw[y * (row + 1) + 1 + x] + predictor) & 0xFF;
     }
   }
-  return { width, height, type, aspect, colours: Array.from(indices, (i) => palette[i]) };
+  const colours = new Array(width * height);
+  for (let i = 0; i < colours.length; ++i) {
+    const at = i * step;
+    colours[i] = step === 1 ? palette[bytes8[at]] : bytes8[at] << 16 | bytes8[at + 1] << 8 | bytes8[at + 2];
+  }
+  return { width, height, type, aspect, colours };
+}
+
+// How the picture on screen differs from the frame's own pixels: at a
+// size of whole multiples each of its pixels must be a block of one colour,
+// the frame pixel's; at any other size every colour shown must still be
+// one of the frame's (the browser's nearest neighbour, no smoothing).
+async function enlargement(page, frame) {
+  const box = await page.$eval('#screen', (s) => {
+    const r = s.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const shot = decodePng(await page.screenshot({ clip: box, type: 'png' }));
+  const across = shot.width / frame.width, down = shot.height / frame.height;
+  const whole = Number.isInteger(across) && Number.isInteger(down);
+  const theirs = new Set(frame.colours);
+  let wrong = 0;
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      const colour = shot.colours[y * shot.width + x];
+      const expected = frame.colours[Math.floor(y / down) * frame.width + Math.floor(x / across)];
+      if (whole ? colour !== expected : !theirs.has(colour)) ++wrong;
+    }
+  }
+  return { size: `${shot.width}x${shot.height}`, whole, wrong };
 }
 
 async function interactive() {
@@ -196,6 +226,17 @@ async function wholeShow() {
       await waitFor(page, 'the show pauses in the credits', (s) => s.paused, 10000);
       creditsPng = await page.evaluate(() => window.frostnight.framePng());
       await page.screenshot({ path: `${shots}/credits.png` });
+      // The 4:3 box at 960 x 720 enlarges 320 x 200 by 3 across and 3.6
+      // down; at 1600 x 1200 by whole numbers, 5 and 6.
+      const frame = decodePng(creditsPng.bytes);
+      const sizes = [await enlargement(page, frame)];
+      await page.setViewport({ width: 1600, height: 1231 });
+      await sleep(300);
+      sizes.push(await enlargement(page, frame));
+      await page.setViewport({ width: 960, height: 760 });
+      check(sizes[0].size === '960x720' && sizes[1].size === '1600x1200' && sizes[1].whole &&
+        sizes.every((s) => s.wrong === 0),
+        `the picture is enlarged with sharp pixels (${sizes.map((s) => `${s.size}: ${s.wrong} pixels off`).join(', ')})`);
       await page.keyboard.press('p');
       credits = true;
     }
