@@ -1,6 +1,7 @@
 #include "frame_log.h"
 
 #include <cinttypes>
+#include <cstring>
 
 #include "crc32.h"
 
@@ -13,20 +14,33 @@ uint32_t Crc(const uint8_t* data, size_t size) {
 }
 
 constexpr size_t TextBufferBytes = pc::Vga::TextColumns * pc::Vga::TextRows * 2;
+constexpr size_t ScreenBytes = size_t(pc::Vga::GraphicsWidth) * pc::Vga::GraphicsHeight;
 
 } // namespace
 
-std::string FrameLogLine(const pc::Machine& machine, int64_t frame, const std::string& marker) {
+std::string FrameLogLines::line(const pc::Machine& machine, int64_t frame,
+                                const std::string& marker) {
     const pc::Vga& vga = machine.vga();
     char line[160];
     const char* scene = marker.empty() ? "-" : marker.c_str();
     long long time = pc::ToMicroseconds(machine.now());
-    if (vga.graphics())
-        std::snprintf(line, sizeof line, "%" PRId64 " %lld 13h %s %08x %08x", frame, time, scene,
-                      Crc(vga.screen(), 64000), Crc(vga.dac().data(), vga.dac().size()));
-    else
+    if (!vga.graphics()) {
         std::snprintf(line, sizeof line, "%" PRId64 " %lld text %s %08x %d", frame, time, scene,
                       Crc(vga.textMemory(), TextBufferBytes), vga.crtc(pc::MaxScanLineRegister));
+        return line;
+    }
+    const uint8_t* screen = vga.screen();
+    if (!summed_ || std::memcmp(screen_.data(), screen, ScreenBytes) != 0) {
+        screen_.assign(screen, screen + ScreenBytes);
+        screenCrc_ = Crc(screen, ScreenBytes);
+    }
+    if (!summed_ || dac_ != vga.dac()) {
+        dac_ = vga.dac();
+        dacCrc_ = Crc(dac_.data(), dac_.size());
+    }
+    summed_ = true;
+    std::snprintf(line, sizeof line, "%" PRId64 " %lld 13h %s %08x %08x", frame, time, scene,
+                  screenCrc_, dacCrc_);
     return line;
 }
 

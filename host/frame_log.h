@@ -3,8 +3,10 @@
 // checksums of what the frame shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output_file.h"
 #include "pc/machine.h"
@@ -27,7 +29,21 @@ class FrameLog {
     OutputFile file_;
 };
 
-// The line for one frame, without its line end.
-std::string FrameLogLine(const pc::Machine& machine, int64_t frame, const std::string& marker);
+// The lines of the log, one per frame. A mode 13h frame whose screen and
+// palette equal those of the frame last given a line keeps its checksums
+// without summing them again: comparing takes a fraction of the time, and
+// two frames in five repeat the one before.
+class FrameLogLines {
+  public:
+    // The line for one frame, without its line end.
+    std::string line(const pc::Machine& machine, int64_t frame, const std::string& marker);
+
+  private:
+    // The screen and palette last summed, and their checksums.
+    bool summed_ = false;
+    std::vector<uint8_t> screen_;
+    std::array<uint8_t, 768> dac_{};
+    uint32_t screenCrc_ = 0, dacCrc_ = 0;
+};
 
 } // namespace host

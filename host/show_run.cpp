@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "frame_log.h"
 #include "local_time.h"
 
 namespace host {
@@ -35,7 +34,7 @@ int ShowRun::run() {
 
 const std::string& ShowRun::frameLogLine() {
     if (lineFrame_ != frame_) {
-        line_ = FrameLogLine(machine_, frame_, scene_);
+        line_ = lines_.line(machine_, frame_, scene_);
         lineFrame_ = frame_;
     }
     return line_;

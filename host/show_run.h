@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame_log.h"
 #include "given_answer.h"
 #include "keyscript.h"
 #include "pc/machine.h"
@@ -66,6 +67,7 @@ class ShowRun : public pc::MachineObserver {
     std::optional<GivenAnswer> answer_;
     ShowWatcher* watcher_ = nullptr;
     std::string scene_;
+    FrameLogLines lines_;
     int64_t frame_ = 0;      // the frame being shown
     int64_t lineFrame_ = -1; // the frame that line_ is of
     std::string line_;

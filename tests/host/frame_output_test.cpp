@@ -141,13 +141,46 @@ TEST(PngFrameWriter, ReportsAFailureWhileThePictureStaysTheSame) {
 
 TEST(FrameLog, LinesNameModeSceneAndChecksums) {
     pc::Machine machine;
-    std::string text = host::FrameLogLine(machine, 1, "");
+    host::FrameLogLines lines;
+    std::string text = lines.line(machine, 1, "");
     EXPECT_EQ(text.substr(0, 9), "1 0 text ");
     EXPECT_EQ(text.substr(text.size() - 3), " 79") << text;
     pc::SetVideoMode(0x13);
-    std::string before = host::FrameLogLine(machine, 2, "snowfall");
+    std::string before = lines.line(machine, 2, "snowfall");
     Screen[63999] = 1;
-    std::string after = host::FrameLogLine(machine, 2, "snowfall");
+    std::string after = lines.line(machine, 2, "snowfall");
     EXPECT_NE(before, after);
     EXPECT_NE(before.find(" 13h snowfall "), std::string::npos) << before;
+}
+
+// Frame after frame, each line equals the one summed afresh: checksums kept
+// from the frame before stay only while nothing they sum has changed.
+TEST(FrameLog, ChecksumsKeptFromTheFrameBeforeAreThoseOfTheFrame) {
+    struct Step {
+        const char* change;
+        void (*apply)();
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"the first pixel", [] { Screen[0] ^= 1; }},
+        {"nothing again", [] {}},
+        {"the last pixel", [] { Screen[63999] ^= 0x80; }},
+        {"one colour", [] { SetColor(200, 1, 2, 3); }},
+        {"a pixel and a colour", [] { Screen[32000] ^= 4, SetColor(3, 9, 9, 9); }},
+        {"to text and back", [] { pc::SetVideoMode(0x03), pc::SetVideoMode(0x13); }},
+        {"a pixel written back as it was", [] { Screen[5] ^= 1, Screen[5] ^= 1; }},
+    };
+    pc::Machine machine;
+    pc::SetVideoMode(0x13);
+    host::FrameLogLines kept;
+    for (int64_t frame = 1; const Step& step : steps) {
+        step.apply();
+        std::string line = kept.line(machine, frame, "scene");
+        EXPECT_EQ(line, host::FrameLogLines().line(machine, frame, "scene")) << step.change;
+        if (pc::Machine::Current().vga().graphics()) {
+            std::string again = kept.line(machine, frame, "scene");
+            EXPECT_EQ(again, line) << "unchanged after " << step.change;
+        }
+        ++frame;
+    }
 }
