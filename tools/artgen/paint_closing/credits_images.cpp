@@ -211,7 +211,7 @@ std::vector<Layer> FigureLayers(float wave) {
     l.push_back({Union(Capsule({55, 40}, {63, 54}, 6, 5), Capsule({63, 54}, {59, 33}, 5, 4.2f)),
                  Coat, 5, 0.0f, nullptr, nullptr});
     // Right arm: the upper arm stays, the forearm waves about the elbow.
-    const Vec shoulder{21, 40}, elbow{7, 28};
+    const Vec shoulder{22, 38}, elbow{3.5f, 17.5f};
     Vec dir{std::sin(wave), -std::cos(wave)};
     Vec wrist = elbow + dir * 11;
     l.push_back({Capsule(shoulder, elbow, 6, 5), Coat, 5, 0.0f, nullptr, nullptr});
@@ -259,9 +259,29 @@ std::vector<Layer> FigureLayers(float wave) {
     return l;
 }
 
+// The figure stands at four fifths of the size it is drawn at, at the
+// bottom of its image, so that its face is below the credits' last line
+// (screen row 130) and only the raised hand reaches up among the lines.
+constexpr float FigureScale = 0.8f, FigureDrop = 17, FigureMiddle = 47;
+
+Layer Shrunk(const Layer& l) {
+    auto drawn = [](Vec p) {
+        return Vec{FigureMiddle + (p.x - FigureMiddle) / FigureScale,
+                   (p.y - FigureDrop) / FigureScale};
+    };
+    Layer out = l;
+    out.roundness = l.roundness * FigureScale;
+    out.shape = [shape = l.shape, drawn](Vec p) { return shape(drawn(p)) * FigureScale; };
+    if (l.form) out.form = [form = l.form, drawn](Vec p) { return form(drawn(p)) * FigureScale; };
+    if (l.extra) out.extra = [extra = l.extra, drawn](Vec p) { return extra(drawn(p)); };
+    return out;
+}
+
 art::IndexedImage FigureCanvas(float wave) {
     art::IndexedImage canvas(FigureW - ArmLeft, FigureH);
-    PaintLayers(canvas, FigureLayers(wave), {float(-ArmLeft), 0}, 0.45f);
+    std::vector<Layer> layers;
+    for (const Layer& l : FigureLayers(wave)) layers.push_back(Shrunk(l));
+    PaintLayers(canvas, layers, {float(-ArmLeft), 0}, 0.45f);
     return canvas;
 }
 
