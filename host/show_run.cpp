@@ -42,8 +42,12 @@ const std::string& ShowRun::frameLogLine() {
 
 void ShowRun::onRetrace(pc::Machine& machine, int64_t frame) {
     frame_ = frame;
+    // Keys that find the BIOS buffer full (15 keys) wait for the frames
+    // after, in their order.
     if (keys_)
-        for (uint8_t code : keys_->keysFor(frame)) machine.keyboard().push(code);
+        for (uint8_t code : keys_->keysFor(frame)) waitingKeys_.push_back(code);
+    while (!waitingKeys_.empty() && machine.keyboard().push(waitingKeys_.front()))
+        waitingKeys_.pop_front();
     if (watcher_) watcher_->onFrame(*this, frame);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,7 @@ class ShowRun : public pc::MachineObserver {
   private:
     pc::Machine machine_;
     std::optional<KeyScheduler> keys_;
+    std::deque<uint8_t> waitingKeys_; // due, but the BIOS buffer was full
     std::optional<GivenAnswer> answer_;
     ShowWatcher* watcher_ = nullptr;
     std::string scene_;

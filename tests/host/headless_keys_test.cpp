@@ -132,4 +132,37 @@ TEST(HeadlessKeys, AKeyScriptOrTheWindowPressNothingByThemselves) {
     EXPECT_EQ(EscAfterScroller(Keys(true), 100000), ScrollerMessageFrames());
 }
 
+// The BIOS buffer holds 15 keys; scripted keys that find it full wait for
+// the frames after, in their order, behind none of the keys due later.
+TEST(HeadlessKeys, KeysThatFindTheBufferFullWaitForTheFramesAfter) {
+    const std::string letters = "abcdefghijklmnopqrst";
+    auto script = [&](size_t count, const std::string& after) {
+        std::string keys;
+        for (size_t i = 0; i < count; ++i) keys += std::string(1, letters[i]) + "@5,";
+        return keys + after;
+    };
+    struct Case {
+        std::string keys;
+        int readsPerFrame; // from frame 5 on
+        std::string expected;
+    } cases[] = {
+        {script(15, "esc@5"), 1, letters.substr(0, 15) + "\x1B"},
+        {script(15, "esc@5,z@6"), 1, letters.substr(0, 15) + "\x1Bz"},
+        {script(20, "esc@7"), 15, letters + "\x1B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        host::ShowRun show(Keys(false, c.keys));
+        pc::Machine& machine = show.machine();
+        std::string read;
+        for (int64_t frame = 1; frame <= 40; ++frame) {
+            show.onRetrace(machine, frame);
+            for (int i = 0; frame >= 5 && i < c.readsPerFrame && machine.keyboard().available();
+                 ++i)
+                read += char(machine.keyboard().read());
+        }
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
 } // namespace
