@@ -155,9 +155,10 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
                                        "); use --headless to run without one"};
     // Without X or Wayland SDL falls back to a driver that shows nothing,
     // and the prompt would wait for keys that never come; only a driver
-    // asked for by name (SDL_VIDEODRIVER) may be one of those.
+    // asked for by name (SDL_VIDEODRIVER, not empty) may be one of those.
     std::string driver = SDL_GetCurrentVideoDriver();
-    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!(asked && *asked) && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Error{UsageExitCode,
                     "no display for the window (neither X nor Wayland is reachable); use "

@@ -7,11 +7,16 @@ source "$(dirname "$0")/../support/prelude.sh"
 disk=$work/disk
 cleanup_more() { mountpoint -q "$disk" 2>/dev/null && umount "$disk"; }
 
-# No display in window mode: neither X nor Wayland, no SDL driver chosen.
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" < /dev/null 2>&1 > /dev/null)
-code=$?
-[ $code -eq 2 ] || fail "no display: exit code $code"
-grep -q -- '--headless' <<< "$message" || fail "no display: the message does not name --headless: $message"
+# No display in window mode: neither X nor Wayland, no SDL driver chosen
+# (SDL_VIDEODRIVER unset, or set to nothing, which chooses none either).
+for setting in "-u SDL_VIDEODRIVER" "SDL_VIDEODRIVER="; do
+    # shellcheck disable=SC2086 # the setting is one or two words of env's
+    message=$(env -u DISPLAY -u WAYLAND_DISPLAY $setting timeout 10 "$program" < /dev/null 2>&1 > /dev/null)
+    code=$?
+    [ $code -eq 2 ] || fail "no display, $setting: exit code $code"
+    grep -q -- '--headless' <<< "$message" ||
+        fail "no display, $setting: the message does not name --headless: $message"
+done
 
 # The standard input ended or closed at the prompt: the input error.
 "$program" --headless < /dev/null > "$work/out.txt" 2>&1
