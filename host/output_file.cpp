@@ -54,15 +54,22 @@ std::string OutputFile::TemporaryStem(const std::string& dir, const std::string&
 // A run killed before it could clean up leaves its temporary files behind;
 // those of a run still going are left alone.
 void OutputFile::RemoveStaleTemporaries(const std::string& dir, const std::string& file) {
-    std::string prefix = "." + file + ".frostnight-";
+    RemoveStaleTemporaries(dir, [&file](std::string_view name) { return name == file; });
+}
+
+void OutputFile::RemoveStaleTemporaries(const std::string& dir,
+                                        const std::function<bool(std::string_view)>& isOutput) {
+    constexpr std::string_view Mark = ".frostnight-";
     DIR* folder = opendir(dir.c_str());
     if (!folder) return;
     while (const dirent* entry = readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        std::string_view name = entry->d_name;
+        size_t mark = name.rfind(Mark);
+        if (name[0] != '.' || mark == std::string_view::npos || !isOutput(name.substr(1, mark - 1)))
+            continue;
+        long pid = std::strtol(entry->d_name + mark + Mark.size(), nullptr, 10);
         if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            unlinkat(dirfd(folder), name.c_str(), 0);
+            unlinkat(dirfd(folder), entry->d_name, 0);
     }
     closedir(folder);
 }

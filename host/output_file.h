@@ -9,7 +9,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -35,6 +37,9 @@ class OutputFile {
     static std::string TemporaryStem(const std::string& dir, const std::string& file);
     // Removes the temporary files of `file` in `dir` whose process is gone.
     static void RemoveStaleTemporaries(const std::string& dir, const std::string& file);
+    // The same for every file in `dir` whose name `isOutput` accepts.
+    static void RemoveStaleTemporaries(const std::string& dir,
+                                       const std::function<bool(std::string_view)>& isOutput);
 
     // Opens the temporary file (or the direct target); throws Error (exit 2).
     OutputFile(const Kind& kind, const std::string& path);

@@ -12,10 +12,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "error.h"
 #include "options.h"
+#include "output_file.h"
 #include "pc/display.h"
 
 namespace host {
@@ -86,14 +89,31 @@ std::vector<uint8_t> Encode(const FramePicture& picture) {
     return png;
 }
 
-// Writes the bytes as the file `path`; a file that could not be written
-// whole is removed. What was under that name is unlinked first rather than
-// overwritten: it may be one of an earlier run's linked frames, whose other
-// names must keep their picture.
+// A hidden name beside `path`, this process's own, ending in `what`.
+std::string TemporaryBeside(const std::string& path, const char* what) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return OutputFile::TemporaryStem(".", path) + what;
+    return OutputFile::TemporaryStem(path.substr(0, std::max<size_t>(slash, 1)),
+                                     path.substr(slash + 1)) +
+           what;
+}
+
+// Puts the file `temporary` in place as `path`, or removes it.
+void Rename(const std::string& temporary, const std::string& path) {
+    if (std::rename(temporary.c_str(), path.c_str()) == 0) return;
+    int error = errno;
+    unlink(temporary.c_str());
+    throw Error(OutputExitCode, "cannot put " + path + " in place: " + std::strerror(error));
+}
+
+// Writes the bytes as the file `path`: under a temporary name beside it,
+// renamed over it when whole, so that a write that fails (a full disk)
+// leaves what was there. The rename gives the name a file of its own: it
+// may have been one of an earlier run's linked frames, whose other names
+// keep their picture.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw Error(OutputExitCode, "cannot replace " + path + ": " + std::strerror(errno));
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string temporary = TemporaryBeside(path, "new");
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) throw Error(OutputExitCode, "cannot write " + path + ": " + std::strerror(errno));
     size_t done = 0;
     while (done < bytes.size()) {
@@ -105,19 +125,34 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     int error = done == bytes.size() ? 0 : errno ? errno : ENOSPC;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        unlink(path.c_str());
+        unlink(temporary.c_str());
         throw Error(OutputExitCode, "writing " + path + " failed: " + std::strerror(error));
     }
+    Rename(temporary, path);
 }
 
 // Makes `path` a second name of the file `first`; where the file system has
 // no hard links, a copy of its bytes.
 void LinkOrCopy(const std::string& first, const std::string& path,
                 const std::vector<uint8_t>& bytes) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw Error(OutputExitCode, "cannot replace " + path + ": " + std::strerror(errno));
-    if (link(first.c_str(), path.c_str()) == 0) return;
-    WriteFile(path, bytes);
+    std::string temporary = TemporaryBeside(path, "link");
+    unlink(temporary.c_str());
+    if (link(first.c_str(), temporary.c_str()) != 0) return WriteFile(path, bytes);
+    Rename(temporary, path);
+}
+
+// The frame whose PNG has the file name `name` (frame-NNNNNN.png, with as
+// many digits as FramePngPath gives it), if it is one.
+std::optional<int64_t> FrameOfName(std::string_view name) {
+    constexpr std::string_view Start = "frame-", End = ".png";
+    if (!name.starts_with(Start) || !name.ends_with(End)) return std::nullopt;
+    std::string_view digits = name.substr(Start.size(), name.size() - Start.size() - End.size());
+    int64_t frame = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), frame);
+    if (error != std::errc() || end != digits.data() + digits.size() || frame < 1 ||
+        FramePngPath("", frame) != "/" + std::string(name))
+        return std::nullopt;
+    return frame;
 }
 
 // The threads that encode: one per processor this program may run on, up
@@ -166,6 +201,16 @@ std::string FramePngPath(const std::string& dir, int64_t frame) {
     return dir + name;
 }
 
+bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
+                      const std::string& path) {
+    std::string_view name = path;
+    if (size_t slash = name.rfind('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    std::optional<int64_t> frame = FrameOfName(name);
+    return frame && selection.contains(*frame) &&
+           OutputFile::Identity(path) == OutputFile::Identity(FramePngPath(dir, *frame));
+}
+
 FramePicture TakeFramePicture(const pc::Machine& machine, int64_t frame) {
     const pc::Vga& vga = machine.vga();
     FramePicture picture;
@@ -189,6 +234,8 @@ void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t 
 
 PngFrameWriter::PngFrameWriter(std::string dir, FrameSelection selection)
     : dir_(std::move(dir)), selection_(std::move(selection)) {
+    OutputFile::RemoveStaleTemporaries(
+        dir_, [](std::string_view name) { return FrameOfName(name).has_value(); });
     // The threads start with every signal blocked, so that a break (SIGINT,
     // SIGTERM) always reaches the run's own thread and ends any system call
     // it waits in, as it does without PNG frames.

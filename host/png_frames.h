@@ -47,6 +47,9 @@ void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t 
 
 // DIR/frame-NNNNNN.png
 std::string FramePngPath(const std::string& dir, int64_t frame);
+// Whether `path` names the file of a chosen frame's PNG in `dir`.
+bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
+                      const std::string& path);
 
 // Writes the chosen frames of a run into a folder as the run goes on. The
 // encoding runs on a few threads of its own, so the run waits only when

@@ -33,8 +33,8 @@ void CheckPngFolder(const std::string& dir) {
 }
 
 // Every file output, checked before any is opened: each can be written,
-// and no two write the same file.
-void CheckOutputs(const Options& options) {
+// and no two write the same file, a chosen frame's PNG included.
+void CheckOutputs(const Options& options, const std::optional<FrameSelection>& pngSelection) {
     const std::pair<const std::string*, OutputFile::Kind> files[] = {
         {&options.frameLog, FrameLog::Kind},
         {&options.wav, WavFile::Kind},
@@ -51,6 +51,10 @@ void CheckOutputs(const Options& options) {
                 throw Error(UsageExitCode, std::string(option) + " and " + kind.option +
                                                " name the same file " + *path);
         seen.emplace_back(identity, kind.option);
+        if (pngSelection && IsChosenFramePng(options.pngDir, *pngSelection, *path))
+            throw Error(UsageExitCode, std::string(kind.option) + " " + *path +
+                                           " is a PNG frame that --png " + options.pngDir +
+                                           " writes");
     }
     if (!options.pngDir.empty()) CheckPngFolder(options.pngDir);
 }
@@ -65,7 +69,7 @@ ShowSettings ShowSettingsOf(const Options& options) {
 Session::Session(const Options& options) {
     std::optional<FrameSelection> pngSelection;
     if (!options.pngDir.empty()) pngSelection.emplace(options.pngFrames);
-    CheckOutputs(options);
+    CheckOutputs(options, pngSelection);
 
     if (!options.frameLog.empty()) frameLog_ = std::make_unique<FrameLog>(options.frameLog);
     if (!options.wav.empty()) wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);

@@ -1,6 +1,7 @@
 # Failures while the show runs, case by case: ffmpeg that dies or is
 # killed under --video, PNG frames onto a disk that fills up (a small tmpfs,
-# as root), the X server going away under a window run. Each ends the run
+# as root) or past a file size limit, the X server going away under a
+# window run. Each ends the run
 # as a break does: exit 1 with the system's reason, and every other output
 # (frame log, WAV, VGM) finished whole; the failed output leaves nothing
 # half written behind, and no temporary file is left.
@@ -102,6 +103,29 @@ if mount -t tmpfs -o size=256k frostnight-run-failures "$disk" 2> /dev/null; the
 else
     echo "no tmpfs could be mounted (not root?): the full-disk case is left out"
 fi
+
+# A PNG frame that cannot be written (a file size limit of 6 KiB, which
+# only the text frames before mode 13h pass) keeps the file that was under
+# its name: a frame is written under a temporary name and renamed into
+# place. Every earlier file of the names is either a whole new PNG or as it
+# was; none is lost, none is left half written, no temporary file is left.
+mkdir "$work/limited"
+for frame in $(seq 40); do echo old > "$(printf '%s/limited/frame-%06d.png' "$work" $frame)"; done
+message=$(trap '' XFSZ; ulimit -f 6; printf '3\n' | "$program" --headless --seed 1 \
+    --png "$work/limited" --png-frames all 2>&1 > /dev/null)
+code=$?
+[ $code -eq 1 ] || fail "png-too-large: exit code $code ($message)"
+failed=$(sed -n 's/.*frame-0*\([0-9]*\)\.png failed: File too large.*/\1/p' <<< "$message")
+[ -n "$failed" ] && [ "$failed" -le 40 ] || fail "png-too-large: the failure is: $message"
+[ "$(head -c 3 "$(printf '%s/limited/frame-%06d.png' "$work" "$failed")")" = old ] ||
+    fail "png-too-large: frame $failed lost the file that was there"
+for frame in $(seq 40); do
+    png=$(printf '%s/limited/frame-%06d.png' "$work" $frame)
+    [ "$(head -c 3 "$png")" = old ] || [ "$(tail -c 8 "$png" | head -c 4)" = IEND ] ||
+        fail "png-too-large: $png is neither the old file nor a whole PNG"
+done
+[ -z "$(find "$work/limited" -name '.*' -type f)" ] || fail "png-too-large: temporary files left"
+echo "png-too-large: frame $failed failed and kept its old file"
 
 # The window, two seconds into the show, loses its display.
 ensure_display
