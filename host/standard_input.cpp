@@ -17,6 +17,10 @@ namespace {
 // the next byte.
 constexpr int BreakCheckMs = 20;
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 } // namespace
 
 bool StandardInputLines::fill() {
@@ -49,7 +53,11 @@ std::optional<std::string> StandardInputLines::readLine() {
         const char* start = block_ + next_;
         const void* newline = std::memchr(start, '\n', end_ - next_);
         size_t length = newline ? size_t(static_cast<const char*>(newline) - start) : end_ - next_;
-        line.append(start, std::min(length, MaxLineLength - line.size()));
+        // Blanks before the answer do not count toward the line's length,
+        // which guards against floods of digits and text.
+        size_t blanks = 0;
+        while (line.empty() && blanks < length && IsBlank(start[blanks])) ++blanks;
+        line.append(start + blanks, std::min(length - blanks, MaxLineLength - line.size()));
         next_ += length;
         if (newline) {
             ++next_;

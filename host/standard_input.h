@@ -13,8 +13,8 @@ namespace host {
 // Lines of standard input, read in blocks with read(2). A requested user
 // break is taken on every pass, also while lines keep coming (a flood of
 // empty lines never starves it). A line keeps at most MaxLineLength
-// characters, as DOS's input buffer does; the rest of a longer line is
-// read and dropped. Each line read is echoed on the emulated text screen,
+// characters after its leading blanks, as DOS's input buffer does; the rest
+// of a longer line is read and dropped. Each line read is echoed on the emulated text screen,
 // as DOS echoes what is typed.
 class StandardInputLines : public pc::LineInput {
   public:

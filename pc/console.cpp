@@ -97,10 +97,12 @@ void Console::eraseLastCharacter() {
 }
 
 std::optional<int32_t> Console::readInteger(std::string& error) {
-    for (;;) {
+    for (int64_t blankLines = 0;; ++blankLines) {
         std::optional<std::string> line = input_ ? input_->readLine() : std::nullopt;
         if (!line) {
-            error = "the input ended before a number was entered";
+            error = blankLines == 0 ? "the input ended before a number was entered"
+                                    : "the input ended after " + std::to_string(blankLines) +
+                                          (blankLines == 1 ? " blank line" : " blank lines");
             return std::nullopt;
         }
         size_t start = 0;

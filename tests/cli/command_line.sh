@@ -50,7 +50,7 @@ cases=(
     "2|3|the time is too large|--headless $outputs --keys esc@scroller+620000s"
     "2|3|the name must end in .mp4|--headless $outputs --video $work/show.avi"
     "106|abc|(\"abc\" is not a number)|--headless $outputs"
-    "106||(the input ended before a number was entered)|--headless $outputs"
+    "106||(the input ended after 1 blank line)|--headless $outputs"
     "106|99999999999|is too large|--headless $outputs --keys esc@credits+1s"
 )
 # A folder that cannot be written stops nobody who runs as root.

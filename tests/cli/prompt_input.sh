@@ -1,7 +1,9 @@
 # Answers at the prompt from standard input, however long or strange: each
 # bad answer ends with 106, the message (on standard output, and on standard
 # error after "frostnight: ") repeats only the start of the answer with its
-# control bytes escaped, and a line counts only its first 127 characters.
+# control bytes escaped, or says how many blank lines came before the input
+# ended, and a line counts only its first 127 characters after its leading
+# blanks.
 # A flood of input (empty lines, an endless line of zero bytes) keeps the
 # memory bounded and still ends with 130 within 100 ms of SIGINT.
 source "$(dirname "$0")/../support/prelude.sh"
@@ -27,7 +29,9 @@ too_small() { printf -- '-2147483649\n'; }
 control_bytes() { printf '\001\033[2J\n'; }
 blank_lines_first() { printf '\n \n\t\nx7\n'; }
 huge_line() { head -c 100000000 /dev/zero | tr '\0' 7; }
-cut_at_127() { printf '%127s3\nno\n' ''; } # the 3 is the 128th character
+cut_at_127() { head -c 127 /dev/zero | tr '\0' 7; printf 'x\n'; } # the x is the 128th character
+blanks_first() { head -c 100000000 /dev/zero | tr '\0' ' '; printf '\t x7\n'; }
+only_blanks() { printf ' \n\t\n   '; }
 binary_line() { printf 'z'; head -c 100000 /dev/urandom | tr -d '\n\t\r '; echo; }
 
 # Each case: the input and the text the message must hold (a fixed string).
@@ -38,7 +42,9 @@ cases=(
     'control_bytes|("\x01\x1B[2J" is not a number).'
     'blank_lines_first|("x7" is not a number).'
     'huge_line|("77777777777777777777777777777777..." is too large).'
-    'cut_at_127|("no" is not a number).'
+    'cut_at_127|("77777777777777777777777777777777..." is too large).'
+    'blanks_first|("x7" is not a number).'
+    'only_blanks|(the input ended after 3 blank lines).'
     'binary_line|("z'
 )
 for case in "${cases[@]}"; do
