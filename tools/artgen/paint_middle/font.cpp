@@ -15,6 +15,7 @@
 #include "assets.h"
 #include "middle.h"
 #include "shapes.h"
+#include "shared_colours.h"
 
 namespace middle {
 
@@ -22,23 +23,8 @@ namespace {
 
 constexpr int CellWidth = assets::ScrollerGlyphsWidth, CellHeight = assets::ScrollerGlyphsHeight,
               GlyphCount = assets::ScrollerGlyphsCount;
-constexpr uint8_t Darkest = 116, Brightest = 127;
-
-// The ice-chrome ramp shared with the title pictures (6-bit levels). Its
-// first two entries are the steel rim: darker than the face, yet greyer and
-// lighter than the band's darkest stripes, so it parts from every stripe.
-constexpr std::array<art::Rgb6, 12> IceRamp = {{{14, 17, 27},
-                                                {20, 24, 34},
-                                                {10, 16, 30},
-                                                {14, 23, 38},
-                                                {19, 31, 45},
-                                                {25, 39, 51},
-                                                {32, 46, 56},
-                                                {39, 52, 60},
-                                                {46, 57, 62},
-                                                {53, 61, 63},
-                                                {59, 63, 63},
-                                                {63, 63, 58}}};
+// The glyphs are shaded in the ice-chrome ramp, which the title palette holds.
+constexpr uint8_t Darkest = art::IceRampFirst;
 
 // The strokes are measured in pixels from the cell's top-left corner; every
 // letter and digit is as tall as the cell.
@@ -376,7 +362,7 @@ void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, i
 
 art::Palette FontPalette() {
     art::Palette p{};
-    for (int i = 0; i < 12; ++i) p[size_t(Darkest + i)] = IceRamp[size_t(i)];
+    for (size_t i = 0; i < art::IceRamp.size(); ++i) p[Darkest + i] = art::IceRamp[i];
     return p;
 }
 

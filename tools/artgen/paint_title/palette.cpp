@@ -6,12 +6,6 @@ namespace {
 
 using art::Spread;
 
-// The scroller font's ice-chrome ramp, shared with the middle of the show;
-// its first two entries are the glyphs' steel rim.
-constexpr uint8_t FontRamp[12][3] = {{14, 17, 27}, {20, 24, 34}, {10, 16, 30}, {14, 23, 38},
-                                     {19, 31, 45}, {25, 39, 51}, {32, 46, 56}, {39, 52, 60},
-                                     {46, 57, 62}, {53, 61, 63}, {59, 63, 63}, {63, 63, 58}};
-
 // Rows 1 to 3 of the nightfall scene's sky table: sunset, dusk, last light.
 constexpr uint8_t DuskRows[3][29][3] = {
     {{0, 0, 31},   {1, 0, 31},   {4, 0, 32},   {7, 1, 33},   {10, 1, 34},  {13, 2, 35},
@@ -91,8 +85,7 @@ art::Palette DayPalette() {
     // falling past them still shows.
     Spread(p, WindowFirst, 5, {{28, 14, 4}, {46, 26, 6}, {58, 40, 12}, {63, 54, 28}});
 
-    for (int i = 0; i < 12; ++i)
-        p[size_t(FontRampFirst + i)] = {FontRamp[i][0], FontRamp[i][1], FontRamp[i][2]};
+    for (size_t i = 0; i < art::IceRamp.size(); ++i) p[FontRampFirst + i] = art::IceRamp[i];
 
     // The day sky, deep blue at the top to a pale haze at the horizon.
     Spread(p, SkyFirst, SkyCount,

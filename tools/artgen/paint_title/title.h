@@ -9,6 +9,7 @@
 #include "artlib.h"
 #include "assets.h"
 #include "scenes/title_layout.h"
+#include "shared_colours.h"
 
 namespace title {
 
@@ -22,9 +23,9 @@ constexpr int LetteringFirst = 72;        // 72..78: the script lettering
 constexpr int NightFirst = NightSkyFirst; // 80..95: night sky only
 constexpr int LogoExtraFirst = 96;        // 96..110: logo outline, snow caps, icicles
 constexpr int WindowFirst = 111;          // 111..115: lamp light, never dimmed at night
-constexpr int LampEdge = 114, LampMiddle = 115; // the cabin's windows
-constexpr int FontRampFirst = 116;              // 116..127: the scroller font's ramp
-constexpr int SkyFirst = DaySkyFirst;           // 128..156: the day sky, one entry per band
+constexpr int LampEdge = 114, LampMiddle = 115;  // the cabin's windows
+constexpr int FontRampFirst = art::IceRampFirst; // 116..127: the scroller font's ramp
+constexpr int SkyFirst = DaySkyFirst;            // 128..156: the day sky, one entry per band
 constexpr int SkyCount = DaySkyCount;
 constexpr int White = FlakeColour;
 
