@@ -19,7 +19,7 @@ namespace {
 
 using Write = bench::RegisterWrite;
 
-constexpr int Frames = int(5 * 60 * 70.086);
+constexpr int Frames = int(5 * 60 * pc::FramesPerSecond);
 
 // The show's way: the machine runs song A, the chip's samples go to a WAV
 // file through the sound path; `writes`, when given, gets the register

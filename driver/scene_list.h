@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 enum class ShowScene : uint8_t {
     Snowfall,
@@ -26,16 +27,25 @@ enum class ShowScene : uint8_t {
 struct SceneMarker {
     const char* name;
     int64_t typicalFirstFrame;
+    bool waitsForEsc = false; // runs until Esc is pressed, however long that takes
 };
 
 // Indexed by ShowScene.
 constexpr SceneMarker SceneList[] = {
-    {"snowfall", 82},         {"nightfall", 1982},  {"logo-rise", 3006}, {"moonrise", 3186},
-    {"lettering", 3452},      {"sleigh", 3461},     {"scroller", 4057},  {"sprite-bounce", 8659},
-    {"checker-balls", 10845}, {"equalizer", 14429}, {"credits", 16579},
+    {"snowfall", 82},         {"nightfall", 1982},     {"logo-rise", 3006},
+    {"moonrise", 3186},       {"lettering", 3452},     {"sleigh", 3461},
+    {"scroller", 4057, true}, {"sprite-bounce", 8659}, {"checker-balls", 10845},
+    {"equalizer", 14429},     {"credits", 16579},
 };
 constexpr int SceneCount = int(sizeof SceneList / sizeof SceneList[0]);
 static_assert(SceneCount == int(ShowScene::Credits) + 1, "one marker per scene");
+
+// Whether the scene of this name runs until Esc is pressed.
+constexpr bool WaitsForEsc(std::string_view name) {
+    for (const SceneMarker& scene : SceneList)
+        if (name == scene.name) return scene.waitsForEsc;
+    return false;
+}
 
 // The typical run's last frame.
 constexpr int64_t TypicalLastFrame = 34211;

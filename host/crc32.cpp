@@ -1,6 +1,6 @@
 #include "crc32.h"
 
-#include <zlib.h>
+#include <array>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -11,15 +11,46 @@ namespace host {
 
 namespace {
 
-uint32_t ZlibCrc(uint32_t crc, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        uInt piece = size > (1u << 30) ? 1u << 30 : uInt(size);
-        crc = uint32_t(crc32(crc, data, piece));
-        data += piece;
-        size -= piece;
+// Slicing by eight: Tables[k][b] is the CRC of byte b followed by k zero
+// bytes, so that eight bytes take eight lookups and no bit loop.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr CrcTables MakeTables() {
+    CrcTables tables{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        tables[0][n] = c;
     }
-    return crc;
+    for (uint32_t n = 0; n < 256; ++n)
+        for (int k = 1; k < 8; ++k)
+            tables[k][n] = tables[0][tables[k - 1][n] & 0xFF] ^ (tables[k - 1][n] >> 8);
+    return tables;
 }
+
+constexpr CrcTables Tables = MakeTables();
+
+// Four bytes as a little-endian number, whatever the processor's order.
+uint32_t Little32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+uint32_t TableCrc32(uint32_t crc, const uint8_t* data, size_t size) {
+    uint32_t c = crc ^ 0xFFFFFFFFu;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint32_t low = Little32(data + i) ^ c, high = Little32(data + i + 4);
+        c = Tables[7][low & 0xFF] ^ Tables[6][low >> 8 & 0xFF] ^ Tables[5][low >> 16 & 0xFF] ^
+            Tables[4][low >> 24] ^ Tables[3][high & 0xFF] ^ Tables[2][high >> 8 & 0xFF] ^
+            Tables[1][high >> 16 & 0xFF] ^ Tables[0][high >> 24];
+    }
+    for (; i < size; ++i) c = Tables[0][(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+namespace {
 
 #ifdef FROSTNIGHT_CLMUL
 
@@ -91,7 +122,7 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) {
         size -= bulk;
     }
 #endif
-    return ZlibCrc(crc, data, size);
+    return TableCrc32(crc, data, size);
 }
 
 } // namespace host

@@ -5,10 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace host {
+#include "exit_codes.h"
 
-constexpr int UsageExitCode = 2;  // a command line or a start that cannot run
-constexpr int OutputExitCode = 1; // an output that could not be completed
+namespace host {
 
 class Error : public std::runtime_error {
   public:

@@ -13,9 +13,6 @@ uint32_t Crc(const uint8_t* data, size_t size) {
     return Crc32(0, data, size);
 }
 
-constexpr size_t TextBufferBytes = pc::Vga::TextColumns * pc::Vga::TextRows * 2;
-constexpr size_t ScreenBytes = size_t(pc::Vga::GraphicsWidth) * pc::Vga::GraphicsHeight;
-
 } // namespace
 
 std::string FrameLogLines::line(const pc::Machine& machine, int64_t frame,
@@ -26,13 +23,13 @@ std::string FrameLogLines::line(const pc::Machine& machine, int64_t frame,
     long long time = pc::ToMicroseconds(machine.now());
     if (!vga.graphics()) {
         std::snprintf(line, sizeof line, "%" PRId64 " %lld text %s %08x %d", frame, time, scene,
-                      Crc(vga.textMemory(), TextBufferBytes), vga.crtc(pc::MaxScanLineRegister));
+                      Crc(vga.textMemory(), pc::Vga::TextBytes), vga.crtc(pc::MaxScanLineRegister));
         return line;
     }
     const uint8_t* screen = vga.screen();
-    if (!summed_ || std::memcmp(screen_.data(), screen, ScreenBytes) != 0) {
-        screen_.assign(screen, screen + ScreenBytes);
-        screenCrc_ = Crc(screen, ScreenBytes);
+    if (!summed_ || std::memcmp(screen_.data(), screen, pc::Vga::GraphicsBytes) != 0) {
+        screen_.assign(screen, screen + pc::Vga::GraphicsBytes);
+        screenCrc_ = Crc(screen, pc::Vga::GraphicsBytes);
     }
     if (!summed_ || dac_ != vga.dac()) {
         dac_ = vga.dac();

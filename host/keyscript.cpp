@@ -13,8 +13,6 @@ namespace host {
 
 namespace {
 
-constexpr double FramesPerSecond = double(pc::TimeUnitsPerSecond) / double(pc::FramePeriod);
-
 [[noreturn]] void Fail(std::string_view entry, const std::string& what) {
     throw Error{UsageExitCode, "key script entry \"" + std::string(entry) + "\": " + what};
 }
@@ -103,7 +101,11 @@ void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) 
 } // namespace
 
 std::string HeadlessKeyScript() {
-    return "esc@scroller+" + std::to_string(ScrollerMessageFrames()) + "f";
+    // The scene that waits (the scroller) ends once its message has passed.
+    std::string waiting;
+    for (const SceneMarker& scene : SceneList)
+        if (scene.waitsForEsc) waiting = scene.name;
+    return "esc@" + waiting + "+" + std::to_string(ScrollerMessageFrames()) + "f";
 }
 
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
@@ -149,7 +151,8 @@ std::optional<int64_t> KeyScheduler::dueFrame(const ScriptedKey& key) const {
     for (const auto& marker : markers_)
         if (marker.first == key.scene)
             return marker.second +
-                   int64_t(std::llround(key.seconds ? key.amount * FramesPerSecond : key.amount));
+                   int64_t(
+                       std::llround(key.seconds ? key.amount * pc::FramesPerSecond : key.amount));
     return std::nullopt;
 }
 

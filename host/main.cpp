@@ -12,11 +12,11 @@ int main(int argc, char** argv) {
         host::Options options = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
         if (options.help) {
             std::fputs(host::HelpText().c_str(), stdout);
-            return 0;
+            return host::EndExitCode;
         }
         if (options.version) {
             std::fputs(host::VersionText().c_str(), stdout);
-            return 0;
+            return host::EndExitCode;
         }
         return host::Run(options);
     } catch (const host::Error& e) {

@@ -19,7 +19,6 @@
 #include "error.h"
 #include "options.h"
 #include "output_file.h"
-#include "pc/display.h"
 
 namespace host {
 
@@ -37,8 +36,6 @@ int64_t ParseFrame(std::string_view text, std::string_view list) {
                                        std::string(list) + "\" is not a frame number"};
     return value;
 }
-
-constexpr png_uint_32 PixelsPerUnitAcross = 6, PixelsPerUnitDown = 5;
 
 void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
@@ -70,8 +67,6 @@ bool EncodePng(const FramePicture& picture, std::vector<uint8_t>& out) {
         palette[i] = {picture.palette[i * 3], picture.palette[i * 3 + 1],
                       picture.palette[i * 3 + 2]};
     png_set_PLTE(png, info, palette, 256);
-    // Both screens are shown 4:3, so a pixel is 5 wide to 6 high: 6 pixels
-    // per unit across, 5 down.
     png_set_pHYs(png, info, PixelsPerUnitAcross, PixelsPerUnitDown, PNG_RESOLUTION_UNKNOWN);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
@@ -209,23 +204,6 @@ bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
     std::optional<int64_t> frame = FrameOfName(name);
     return frame && selection.contains(*frame) &&
            OutputFile::Identity(path) == OutputFile::Identity(FramePngPath(dir, *frame));
-}
-
-FramePicture TakeFramePicture(const pc::Machine& machine, int64_t frame) {
-    const pc::Vga& vga = machine.vga();
-    FramePicture picture;
-    for (size_t i = 0; i < picture.palette.size(); ++i)
-        picture.palette[i] = pc::DacLevelTo8(vga.dac()[i]);
-    if (vga.graphics()) {
-        picture.width = 320;
-        picture.height = 200;
-        picture.pixels.assign(vga.screen(), vga.screen() + 64000);
-    } else {
-        picture.width = pc::TextPixelWidth;
-        picture.height = pc::TextPixelHeight;
-        pc::RenderTextEntries(vga, frame, picture.pixels);
-    }
-    return picture;
 }
 
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame) {

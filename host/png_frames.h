@@ -1,10 +1,8 @@
-// PNG pictures of chosen frames: 8-bit indexed PNGs whose palette is the
-// DAC, whose pixels are the 320 x 200 screen bytes in mode 13h and the DAC
-// entries of the 640 x 400 text screen as shown in text mode, and whose
-// pHYs chunk gives the pixels' 5:6 shape (both are shown 4:3).
+// PNG pictures of chosen frames: 8-bit indexed PNGs of the frame's picture
+// (frame_picture.h), whose pHYs chunk gives the pixels' 5:6 shape (both
+// screens are shown 4:3).
 #pragma once
 
-#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "error.h"
+#include "frame_picture.h"
 #include "pc/machine.h"
 
 namespace host {
@@ -30,17 +29,6 @@ class FrameSelection {
     bool all_ = false;
     std::vector<std::pair<int64_t, int64_t>> ranges_;
 };
-
-// What a frame's PNG holds: a palette index per pixel and the palette.
-struct FramePicture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    std::array<uint8_t, 256 * 3> palette{}; // 8-bit levels
-    bool operator==(const FramePicture&) const = default;
-};
-
-// The frame that the retrace `frame` shows, as its PNG holds it.
-FramePicture TakeFramePicture(const pc::Machine& machine, int64_t frame);
 
 // Writes the frame as PNG to path; throws Error on failure.
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame);

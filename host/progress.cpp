@@ -12,7 +12,6 @@ namespace host {
 
 namespace {
 
-constexpr double SecondsPerFrame = double(pc::FramePeriod) / double(pc::TimeUnitsPerSecond);
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 
 std::string MinutesSeconds(double seconds) {
@@ -43,9 +42,9 @@ std::string ProgressText(std::string_view scene, int64_t frame, int64_t sceneFir
     char text[160];
     std::snprintf(text, sizeof text, "%.*s  %s of ~%s  %.1fx real time  ~%s left",
                   int(scene.size()), scene.data(),
-                  MinutesSeconds(double(frame) * SecondsPerFrame).c_str(),
-                  MinutesSeconds(double(frame + left) * SecondsPerFrame).c_str(), speed,
-                  MinutesSeconds(speed > 0 ? double(left) * SecondsPerFrame / speed : 0).c_str());
+                  MinutesSeconds(double(frame) * pc::FrameSeconds).c_str(),
+                  MinutesSeconds(double(frame + left) * pc::FrameSeconds).c_str(), speed,
+                  MinutesSeconds(speed > 0 ? double(left) * pc::FrameSeconds / speed : 0).c_str());
     return text;
 }
 
@@ -79,7 +78,7 @@ void ProgressLine::end() {
 void ProgressLine::draw(int64_t frame) {
     lastDraw_ = Clock::now();
     double wall = std::chrono::duration<double>(lastDraw_ - start_).count();
-    double speed = wall > 0 ? double(frame - startFrame_) * SecondsPerFrame / wall : 0;
+    double speed = wall > 0 ? double(frame - startFrame_) * pc::FrameSeconds / wall : 0;
     std::fprintf(stderr, "\r%s\033[K", ProgressText(scene_, frame, sceneFirst_, speed).c_str());
     std::fflush(stderr);
     shown_ = true;

@@ -211,9 +211,9 @@ int Run(const Options& options) {
     int exitCode = show.run();
     // The prompt's error is on the emulated screen (and, headless, on
     // standard output); a window closes with it, so the terminal gets it too.
-    if (exitCode == pc::InputErrorExitCode)
+    if (exitCode == InputErrorExitCode)
         std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
-    if (exitCode == pc::InputErrorExitCode) {
+    if (exitCode == InputErrorExitCode) {
         session.abandon(machine);
         return exitCode;
     }
@@ -222,7 +222,7 @@ int Run(const Options& options) {
         std::fprintf(stderr,
                      "frostnight: the run was ended after %lld hours, the longest a run lasts\n",
                      static_cast<long long>(pc::LongestRunSeconds / 3600));
-        return FailedRunExitCode;
+        return OutputExitCode;
     }
     // A break that comes once the show has ended still cuts the outputs'
     // finish short (the video's chapters).

@@ -81,10 +81,6 @@ class Session : public ShowWatcher {
 // malformed key script.
 ShowSettings ShowSettingsOf(const Options& options);
 
-// The exit code of a run that could not be carried through: an output
-// failed, or the run reached the longest time a run lasts.
-constexpr int FailedRunExitCode = 1;
-
 // Runs the show with these options and returns the program's exit code.
 int Run(const Options& options);
 

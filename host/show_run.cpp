@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "exit_codes.h"
 #include "local_time.h"
 
 namespace host {
@@ -28,7 +29,7 @@ int ShowRun::run() {
     machine_.console().write("C:\\>frostnight");
     machine_.console().endLine();
     int exitCode = machine_.run(LoadProgram, DemoMain);
-    if (exitCode != pc::UserBreakExitCode) machine_.showFinalFrame();
+    if (exitCode != UserBreakExitCode) machine_.showFinalFrame();
     return exitCode;
 }
 

@@ -27,8 +27,8 @@ constexpr int SoundRate = SoundPath::OutputRate;
 // What ffmpeg is given per frame: for the .mp4 640 x 400, which it enlarges
 // to 1600 x 1200 (mode 13h pixels arrive doubled, so each becomes exactly
 // 5 x 6); for the .mkv the frames' own 320 x 200.
-constexpr int Mp4InputWidth = 640, Mp4InputHeight = 400;
-constexpr int MkvWidth = 320, MkvHeight = 200;
+constexpr int Mp4InputWidth = pc::TextPixelWidth, Mp4InputHeight = pc::TextPixelHeight;
+constexpr int MkvWidth = pc::Vga::GraphicsWidth, MkvHeight = pc::Vga::GraphicsHeight;
 
 // H.264 settings, measured on the show: the picture is flat colour with
 // hard edges; at this quality every 100th frame comes out at 31 to 46 dB

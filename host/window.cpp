@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "driver/scene_list.h"
 #include "error.h"
 #include "icon.h"
 #include "picture_scale.h"
@@ -47,7 +48,8 @@ void WatchDisplay(SDL_Window* window) {
     }
 }
 
-constexpr double FrameSeconds = double(pc::FramePeriod) / double(pc::TimeUnitsPerSecond);
+// The window is scale times this, 4:3 like both screens as shown.
+constexpr int UnitWidth = pc::Vga::GraphicsWidth, UnitHeight = UnitWidth * 3 / 4;
 // Assumed when the display does not tell its refresh rate.
 constexpr int UsualRefreshRate = 60;
 const std::string Title = "Frostnight";
@@ -90,7 +92,7 @@ SDL_Rect PictureRect(int outputW, int outputH) {
 int WindowScale(int asked) {
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return asked > 0 ? asked : 3;
-    int fits = std::max(1, std::min(desktop.w / 320, desktop.h / 240));
+    int fits = std::max(1, std::min(desktop.w / UnitWidth, desktop.h / UnitHeight));
     if (asked == 0) return fits;
     if (asked <= fits) return asked;
     std::fprintf(stderr,
@@ -167,7 +169,7 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     Uint32 flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     int scale = WindowScale(settings.scale);
     window_ = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale * 320, scale * 240, flags);
+                               scale * UnitWidth, scale * UnitHeight, flags);
     if (window_) renderer_ = CreateRenderer(window_);
     if (!renderer_) {
         std::string why = SDL_GetError();
@@ -226,11 +228,11 @@ void WindowFrontEnd::present(pc::Machine& machine, int64_t frame) {
 // before that refresh, this one is left out: the refresh shows the newer
 // frame, and the show never waits for the display for longer than a frame.
 bool WindowFrontEnd::presentNow() const {
-    if (refreshPeriod_ <= FrameSeconds || lastPresent_ == 0) return true;
+    if (refreshPeriod_ <= pc::FrameSeconds || lastPresent_ == 0) return true;
     double sinceRefresh =
         double(SDL_GetPerformanceCounter() - lastPresent_) / double(SDL_GetPerformanceFrequency());
     double untilRefresh = refreshPeriod_ - std::fmod(sinceRefresh, refreshPeriod_);
-    return untilRefresh <= FrameSeconds;
+    return untilRefresh <= pc::FrameSeconds;
 }
 
 SDL_Rect IntegerPictureRect(int outputW, int outputH, int sourceW, int sourceH) {
@@ -252,7 +254,7 @@ std::string WindowTitle(std::string_view scene, std::string_view dash, bool awai
 
 void WindowFrontEnd::marker(pc::Machine&, std::string_view scene) {
     scene_ = scene;
-    awaitingEsc_ = scene == "scroller";
+    awaitingEsc_ = WaitsForEsc(scene);
     updateTitle();
 }
 

@@ -20,6 +20,10 @@ constexpr Time TimerClock = 12587500; // units per timer-chip clock
 
 // 800 dots by 449 lines per frame: 70.086 frames a second.
 constexpr Time FramePeriod = 800 * 449 * PixelClock;
+// The same in seconds, for what is counted in them (key scripts, pacing,
+// progress); the clock itself never leaves whole units.
+constexpr double FramesPerSecond = double(TimeUnitsPerSecond) / double(FramePeriod);
+constexpr double FrameSeconds = double(FramePeriod) / double(TimeUnitsPerSecond);
 // The retrace bit stays set through the vertical blanking interval, 40
 // lines (1.27 ms). That is longer than the music's timer interrupt (under a
 // millisecond), so a retrace wait that the tick interrupts never misses its

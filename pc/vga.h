@@ -15,8 +15,11 @@ class Vga {
   public:
     static constexpr int GraphicsWidth = 320;
     static constexpr int GraphicsHeight = 200;
+    static constexpr int GraphicsBytes = GraphicsWidth * GraphicsHeight;
     static constexpr int TextColumns = 80;
     static constexpr int TextRows = 25;
+    // A character and its attribute byte per cell.
+    static constexpr int TextBytes = TextColumns * TextRows * 2;
     static constexpr uint32_t TextSegmentBase = 0xB8000;
     static constexpr uint32_t GraphicsSegmentBase = 0xA0000;
 

@@ -2,8 +2,10 @@
 // the keys typed, and what the checks read back afterwards.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "show.h"
 
@@ -11,8 +13,9 @@ namespace {
 
 web::Settings settings;
 std::unique_ptr<web::Show> show;
-std::string answer; // the text handed back by the latest call
-int pictureSize[2]; // of the latest picture handed out
+std::string answer;       // the text handed back by the latest call
+int pictureSize[2];       // of the latest picture handed out
+std::vector<uint8_t> png; // the PNG handed back by the latest call
 
 } // namespace
 
@@ -47,6 +50,17 @@ EMSCRIPTEN_KEEPALIVE const int* fn_picture_size() {
 // One line per shown frame, as --frame-log writes them.
 EMSCRIPTEN_KEEPALIVE const char* fn_frame_log() {
     return show ? show->frameLog().c_str() : "";
+}
+
+// The PNG of the picture shown at `frame`, as F12 saves it; its size
+// follows from fn_frame_png_size (0: that picture is no longer kept).
+EMSCRIPTEN_KEEPALIVE const uint8_t* fn_frame_png(int frame) {
+    png = show ? show->framePng(frame) : std::vector<uint8_t>();
+    return png.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int fn_frame_png_size() {
+    return int(png.size());
 }
 
 // The digests of the chip's samples and of its register writes.

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "host/exit_codes.h"
 #include "show.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: frostnight-node FRAME-LOG [NAME=VALUE...]\n");
-        return 2;
+        return host::UsageExitCode;
     }
     web::Settings settings;
     for (int i = 2; i < argc; ++i) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
                               equals == std::string::npos ? "" : argument.substr(equals + 1));
         if (error) {
             std::fprintf(stderr, "frostnight-node: %s\n", error->c_str());
-            return 2;
+            return host::UsageExitCode;
         }
     }
     web::Show show(settings);
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     FILE* log = std::fopen(argv[1], "w");
     if (!log || std::fputs(show.frameLog().c_str(), log) < 0 || std::fclose(log) != 0) {
         std::fprintf(stderr, "frostnight-node: cannot write %s\n", argv[1]);
-        return 1;
+        return host::OutputExitCode;
     }
     std::printf("samples %s\nwrites %s\n", show.sampleDigest().text().c_str(),
                 show.writeDigest().text().c_str());

@@ -297,63 +297,13 @@
 
   function pad(n, width) { return String(n).padStart(width, '0'); }
 
-  var CrcTable = (function () {
-    var table = new Uint32Array(256);
-    for (var n = 0; n < 256; ++n) {
-      var c = n;
-      for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-      table[n] = c >>> 0;
-    }
-    return table;
-  })();
-
-  function pngChunk(type, data) {
-    var out = new Uint8Array(12 + data.length), view = new DataView(out.buffer);
-    view.setUint32(0, data.length);
-    for (var i = 0; i < 4; ++i) out[4 + i] = type.charCodeAt(i);
-    out.set(data, 8);
-    var c = 0xFFFFFFFF;
-    for (var j = 4; j < 8 + data.length; ++j) c = CrcTable[(c ^ out[j]) & 0xFF] ^ (c >>> 8);
-    view.setUint32(8 + data.length, (c ^ 0xFFFFFFFF) >>> 0);
-    return out;
-  }
-
   // The frame shown as an indexed PNG, as the window writes its
-  // screenshots: a palette of the colours it shows (a mode 13h or text
-  // picture has at most 256) and pixels 5 wide to 6 high, so that viewers
-  // show it 4:3. Where the browser cannot compress, an RGB PNG of the canvas.
+  // screenshots (its palette the DAC, pixels 5 wide to 6 high, so that
+  // viewers show it 4:3): the program makes it. Nothing when the show has
+  // let that picture go.
   function framePng() {
-    var w = screen.width, h = screen.height;
-    var pixels = new Uint32Array(screenContext.getImageData(0, 0, w, h).data.buffer);
-    var entry = new Map(), colours = [], rows = new Uint8Array((w + 1) * h);
-    for (var y = 0; y < h; ++y) {
-      for (var x = 0; x < w; ++x) {
-        var colour = pixels[y * w + x] & 0xFFFFFF, i = entry.get(colour);
-        if (i === undefined) {
-          i = colours.length;
-          entry.set(colour, i);
-          colours.push(colour);
-        }
-        rows[y * (w + 1) + 1 + x] = i; // each row: filter type 0, then its pixels
-      }
-    }
-    if (colours.length > 256 || !window.CompressionStream) {
-      return new Promise(function (done) { screen.toBlob(done, 'image/png'); });
-    }
-    var header = new Uint8Array(13), physical = new Uint8Array(9), palette = new Uint8Array(colours.length * 3);
-    new DataView(header.buffer).setUint32(0, w);
-    new DataView(header.buffer).setUint32(4, h);
-    header[8] = 8; // bits per index
-    header[9] = 3; // indexed colour
-    new DataView(physical.buffer).setUint32(0, 6); // 6 pixels per unit across, 5 down
-    new DataView(physical.buffer).setUint32(4, 5);
-    colours.forEach(function (c, i) { palette.set([c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF], i * 3); });
-    var deflated = new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'));
-    return new Response(deflated).arrayBuffer().then(function (data) {
-      return new Blob([new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]), pngChunk('IHDR', header),
-        pngChunk('pHYs', physical), pngChunk('PLTE', palette), pngChunk('IDAT', new Uint8Array(data)),
-        pngChunk('IEND', new Uint8Array(0))], { type: 'image/png' });
-    });
+    var at = Module._fn_frame_png(shown.frame), size = Module._fn_frame_png_size();
+    return size ? new Blob([HEAPU8.slice(at, at + size)], { type: 'image/png' }) : null;
   }
 
   // The frame shown, as a PNG named as the window names its screenshots.
@@ -363,13 +313,13 @@
     var name = 'frostnight-' + d.getFullYear() + pad(d.getMonth() + 1, 2) + pad(d.getDate(), 2) + '-' +
       pad(d.getHours(), 2) + pad(d.getMinutes(), 2) + pad(d.getSeconds(), 2) +
       '-frame-' + pad(shown.frame, 6) + '.png';
-    framePng().then(function (blob) {
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
-    });
+    var blob = framePng();
+    if (!blob) return;
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
     window.frostnight.lastScreenshot = name;
   }
 
@@ -478,10 +428,10 @@
     },
     // The frame shown and its PNG, as F12 saves it.
     framePng: function () {
-      var frame = shown.frame;
-      return framePng().then(function (blob) { return blob.arrayBuffer(); }).then(function (data) {
+      var frame = shown.frame, blob = framePng();
+      return blob ? blob.arrayBuffer().then(function (data) {
         return { frame: frame, bytes: Array.from(new Uint8Array(data)) };
-      });
+      }) : Promise.resolve(null);
     },
     lastScreenshot: ''
   };

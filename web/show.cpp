@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "host/stored_png.h"
 #include "page_bridge.h"
-#include "pc/display.h"
 
 namespace web {
 
@@ -14,12 +14,6 @@ template <typename Number> std::optional<Number> ParseWhole(std::string_view tex
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
     return value;
-}
-
-// A DAC entry's colour as the canvas takes it: bytes R, G, B, A.
-uint32_t RgbaOf(const uint8_t* dacEntry) {
-    return 0xFF000000u | uint32_t(pc::DacLevelTo8(dacEntry[2])) << 16 |
-           uint32_t(pc::DacLevelTo8(dacEntry[1])) << 8 | pc::DacLevelTo8(dacEntry[0]);
 }
 
 // What the picture of a frame depends on: the checksums and mode of its
@@ -110,30 +104,35 @@ void Show::keepPicture(int64_t frame) {
     if (kept_[(nextKept_ + KeptPictures - 1) % KeptPictures].frame == frame) return;
     KeptPicture& kept = kept_[nextKept_];
     nextKept_ = (nextKept_ + 1) % KeptPictures;
-    const pc::Vga& vga = show_.machine().vga();
     kept.frame = frame;
-    if (vga.graphics()) {
-        kept.width = pc::Vga::GraphicsWidth;
-        kept.height = pc::Vga::GraphicsHeight;
-        kept.entries.assign(vga.screen(), vga.screen() + kept.width * kept.height);
-    } else {
-        kept.width = pc::TextPixelWidth;
-        kept.height = pc::TextPixelHeight;
-        pc::RenderTextEntries(vga, frame, kept.entries);
-    }
-    for (size_t i = 0; i < kept.colours.size(); ++i) kept.colours[i] = RgbaOf(&vga.dac()[i * 3]);
+    host::TakeFramePicture(show_.machine(), frame, kept.picture);
 }
 
 const uint8_t* Show::picture(int64_t frame, int& width, int& height) {
     for (const KeptPicture& kept : kept_) {
         if (kept.frame != frame) continue;
-        rgba_.resize(kept.entries.size());
-        for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = kept.colours[kept.entries[i]];
-        width = kept.width;
-        height = kept.height;
+        // The colours as the canvas takes them: bytes R, G, B, A.
+        const host::FramePicture& picture = kept.picture;
+        uint32_t colours[256];
+        for (size_t i = 0; i < 256; ++i) {
+            const uint8_t* rgb = &picture.palette[i * 3];
+            colours[i] = 0xFF000000u | uint32_t(rgb[2]) << 16 | uint32_t(rgb[1]) << 8 | rgb[0];
+        }
+        rgba_.resize(picture.pixels.size());
+        for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[picture.pixels[i]];
+        width = picture.width;
+        height = picture.height;
         return reinterpret_cast<const uint8_t*>(rgba_.data());
     }
     return nullptr;
+}
+
+std::vector<uint8_t> Show::framePng(int64_t frame) const {
+    const KeptPicture* latest = nullptr;
+    for (const KeptPicture& kept : kept_)
+        if (kept.frame >= 0 && kept.frame <= frame && (!latest || kept.frame > latest->frame))
+            latest = &kept;
+    return latest ? host::StoredPng(latest->picture) : std::vector<uint8_t>();
 }
 
 void Show::onScene(host::ShowRun& show, std::string_view) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chip_digest.h"
+#include "host/frame_picture.h"
 #include "host/show_run.h"
 #include "pc/display.h"
 #include "pc/line_editor.h"
@@ -49,17 +50,16 @@ class Show : public host::ShowWatcher {
     const uint8_t* picture(int64_t frame, int& width, int& height);
 
     const std::string& frameLog() const { return frameLog_; }
+    // The PNG of the picture shown at `frame` (the latest one kept up to
+    // it), as F12 saves it; empty when it is no longer kept.
+    std::vector<uint8_t> framePng(int64_t frame) const;
     const ChipDigest& sampleDigest() const { return samples_; }
     const ChipDigest& writeDigest() const { return writes_; }
 
   private:
-    // A frame's picture as the screen holds it: palette entries and the
-    // colours they show.
     struct KeptPicture {
         int64_t frame = -1;
-        int width = 0, height = 0;
-        std::vector<uint8_t> entries;
-        std::array<uint32_t, 256> colours{}; // as RGBA bytes
+        host::FramePicture picture;
     };
     // The page draws a frame some frames after the show made it (the show
     // runs ahead for its sound), at most once a display frame: the frames

@@ -5,8 +5,9 @@
 
 #include "host/crc32.h"
 
-// The folded CRC must equal zlib's for every length (whole and partial
-// 16-byte blocks, below and above the 64 bytes the fold needs), at every
+// Both paths, the fold with the tables after it and the tables alone, must
+// equal zlib's CRC for every length (whole and partial 16-byte and 8-byte
+// blocks, below and above the 64 bytes the fold needs), at every
 // alignment, and when continued from an earlier CRC.
 TEST(Crc32, EqualsZlibAtAnyLengthAlignmentAndStart) {
     std::vector<uint8_t> data(65536 + 32);
@@ -21,11 +22,16 @@ TEST(Crc32, EqualsZlibAtAnyLengthAlignmentAndStart) {
         for (size_t length : lengths)
             for (uint32_t start : {0u, 0xDEADBEEFu}) {
                 const uint8_t* p = data.data() + offset;
-                EXPECT_EQ(host::Crc32(start, p, length), uint32_t(crc32(start, p, uInt(length))))
+                uint32_t zlib = uint32_t(crc32(start, p, uInt(length)));
+                EXPECT_EQ(host::Crc32(start, p, length), zlib)
                     << "offset " << offset << " length " << length << " start " << start;
+                EXPECT_EQ(host::TableCrc32(start, p, length), zlib)
+                    << "tables: offset " << offset << " length " << length << " start " << start;
             }
     std::vector<uint8_t> zeros(64000, 0), ones(64000, 0xFF);
-    for (const auto* block : {&zeros, &ones})
-        EXPECT_EQ(host::Crc32(0, block->data(), block->size()),
-                  uint32_t(crc32(0, block->data(), uInt(block->size()))));
+    for (const auto* block : {&zeros, &ones}) {
+        uint32_t zlib = uint32_t(crc32(0, block->data(), uInt(block->size())));
+        EXPECT_EQ(host::Crc32(0, block->data(), block->size()), zlib);
+        EXPECT_EQ(host::TableCrc32(0, block->data(), block->size()), zlib);
+    }
 }

@@ -1,6 +1,7 @@
-// Frame PNGs of both screens: indexed, the DAC as palette, each pixel's
-// colour what the monitor shows, and a pHYs chunk giving the 5:6 pixel
-// shape of a 4:3 picture.
+// Frame PNGs of both screens, as libpng writes the PNG frames and as the
+// web edition writes them uncompressed: indexed, the DAC as palette, each
+// pixel's colour what the monitor shows, and a pHYs chunk giving the 5:6
+// pixel shape of a 4:3 picture.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/png_frames.h"
+#include "host/stored_png.h"
 #include "pc/display.h"
 #include "vga/video.h"
 
@@ -75,9 +77,22 @@ void PrepareText(pc::Machine& machine) {
     }
 }
 
+void WriteStoredPng(const std::string& path, const pc::Machine& machine, int64_t frame) {
+    std::vector<uint8_t> png = host::StoredPng(host::TakeFramePicture(machine, frame));
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
+    std::fclose(file);
+}
+
 } // namespace
 
 TEST(FramePng, BothScreensIndexedAsShownWithTheirPixelShape) {
+    struct Writer {
+        const char* name;
+        void (*write)(const std::string&, const pc::Machine&, int64_t);
+    };
+    const Writer writers[] = {{"libpng", host::WriteFramePng}, {"stored", WriteStoredPng}};
     struct Case {
         const char* name;
         void (*prepare)(pc::Machine&);
@@ -85,23 +100,27 @@ TEST(FramePng, BothScreensIndexedAsShownWithTheirPixelShape) {
     };
     const Case cases[] = {{"mode 13h", PrepareMode13h, 320, 200},
                           {"text", PrepareText, pc::TextPixelWidth, pc::TextPixelHeight}};
-    for (const Case& c : cases) {
-        pc::Machine machine;
-        c.prepare(machine);
-        std::string path = ::testing::TempDir() + "frostnight-shape-test.png";
-        host::WriteFramePng(path, machine, 3);
-        ReadPng png = Read(path);
-        std::remove(path.c_str());
-        EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE) << c.name;
-        ASSERT_EQ(png.width, c.width) << c.name;
-        ASSERT_EQ(png.height, c.height) << c.name;
-        // 6 pixels per unit across and 5 down: a pixel is 5 wide by 6 high.
-        EXPECT_TRUE(png.hasPhys) << c.name;
-        EXPECT_EQ(png.unit, PNG_RESOLUTION_UNKNOWN) << c.name;
-        EXPECT_EQ(png.perUnitX * 5, png.perUnitY * 6)
-            << c.name << ": " << png.perUnitX << ":" << png.perUnitY;
-        pc::RgbImage shown;
-        pc::RenderScreen(machine.vga(), 3, shown);
-        EXPECT_TRUE(png.colours == shown.pixels) << c.name << ": colours differ from the screen";
-    }
+    for (const Writer& writer : writers)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(writer.name);
+            pc::Machine machine;
+            c.prepare(machine);
+            std::string path =
+                ::testing::TempDir() + "frostnight-shape-test-" + writer.name + ".png";
+            writer.write(path, machine, 3);
+            ReadPng png = Read(path);
+            std::remove(path.c_str());
+            EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE) << c.name;
+            ASSERT_EQ(png.width, c.width) << c.name;
+            ASSERT_EQ(png.height, c.height) << c.name;
+            // 6 pixels per unit across and 5 down: a pixel is 5 wide by 6 high.
+            EXPECT_TRUE(png.hasPhys) << c.name;
+            EXPECT_EQ(png.unit, PNG_RESOLUTION_UNKNOWN) << c.name;
+            EXPECT_EQ(png.perUnitX * 5, png.perUnitY * 6)
+                << c.name << ": " << png.perUnitX << ":" << png.perUnitY;
+            pc::RgbImage shown;
+            pc::RenderScreen(machine.vga(), 3, shown);
+            EXPECT_TRUE(png.colours == shown.pixels)
+                << c.name << ": colours differ from the screen";
+        }
 }
