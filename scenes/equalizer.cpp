@@ -13,15 +13,9 @@ uint8_t BarTile[BarTileHeight][BarTileWidth];
 
 namespace {
 
-constexpr int BarCount = 6;
-constexpr int ModelLeft = 100, ModelTop = 100; // where the picture holds the tile
-constexpr uint8_t Background = 255;
-// A bar of height s has the tile's top row at screen row TopAtHeightZero - s.
-constexpr int TopAtHeightZero = 127;
-constexpr int LevelsPerRow = 5;
+constexpr int ModelLeft = BarTileLeft, ModelTop = BarTileTop; // where the picture holds the tile
+constexpr uint8_t Background = EqualizerBackground;
 constexpr uint8_t StartLevel = 30;
-constexpr uint8_t LiftBelow = 60; // only a bar below this level is lifted
-constexpr uint8_t Lift = 160;
 constexpr uint16_t ChangesToEnd = 500;
 
 // The processor time of one pass on a 386 at 20 to 25 MHz with an ISA VGA
@@ -35,16 +29,6 @@ constexpr uint16_t ChangesToEnd = 500;
 // 0.16 to 0.26 seconds, three to five song steps: it jumps visibly with
 // each note and sinks back smoothly, a row every eight milliseconds.
 constexpr uint32_t PassMicroseconds = 1600;
-
-struct Bar {
-    int left;    // screen column of the bar's left edge
-    int lowNote; // the notes that lift it, both ends included
-    int highNote;
-};
-
-constexpr Bar Bars[BarCount] = {
-    {45, 12, 40}, {73, 25, 45}, {101, 40, 55}, {129, 50, 65}, {157, 65, 80}, {185, 70, 107},
-};
 
 // The scene's state: each bar's level and the level it was last drawn at,
 // the last song position seen with the count of its changes, and Esc.
@@ -65,7 +49,7 @@ void CutTile() {
 }
 
 void StampBar(int bar, int height) {
-    uint8_t* top = Screen + (TopAtHeightZero - height) * ScreenWidth + Bars[bar].left;
+    uint8_t* top = Screen + (TopAtHeightZero - height) * ScreenWidth + EqualizerBars[bar].left;
     for (int row = 0; row < BarTileHeight; ++row)
         std::memcpy(top + row * ScreenWidth, BarTile[row], BarTileWidth);
 }
@@ -82,7 +66,8 @@ void ResetBars() {
 // after a lift it is no longer below the threshold.
 void LiftForNote(int note) {
     for (int bar = 0; bar < BarCount; ++bar)
-        if (note >= Bars[bar].lowNote && note <= Bars[bar].highNote && level[bar] < LiftBelow)
+        if (note >= EqualizerBars[bar].lowNote && note <= EqualizerBars[bar].highNote &&
+            level[bar] < LiftBelow)
             level[bar] = uint8_t(level[bar] + Lift);
 }
 

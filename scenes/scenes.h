@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets.h"
+#include "scenes/equalizer_layout.h"
 #include "scenes/title_layout.h"
 
 void SnowfallScene(uint8_t count);
@@ -64,7 +65,6 @@ void BuildBallTables();
 void AnimateBalls(int16_t cycle);
 
 // The equalizer's bar tile, cut from its picture.
-constexpr int BarTileWidth = 26, BarTileHeight = 18;
 extern uint8_t BarTile[BarTileHeight][BarTileWidth];
 
 // The credits: the pages (26 of three 256-byte lines), the characters of

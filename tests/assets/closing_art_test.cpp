@@ -13,6 +13,7 @@
 
 #include "indexed_png.h"
 #include "picture_code.h"
+#include "scenes/equalizer_layout.h"
 
 namespace {
 
@@ -29,9 +30,11 @@ std::vector<int> CreditsWidths() {
 
 // ---- Equalizer picture -------------------------------------------------
 
-constexpr int SweepLeft = 45, SweepRight = 210, SweepTop = 84, BarFoot = 144;
-constexpr int TileLeft = 100, TileTop = 100, TileW = 26, TileH = 18;
-constexpr int BarLefts[] = {45, 73, 101, 129, 157, 185};
+constexpr int SweepLeft = EqualizerBars[0].left;
+constexpr int SweepRight = EqualizerBars[BarCount - 1].left + BarTileWidth - 1;
+constexpr int SweepTop = BarHighestTop, BarFoot = BarFootRow;
+constexpr int TileLeft = BarTileLeft, TileTop = BarTileTop, TileW = BarTileWidth,
+              TileH = BarTileHeight;
 
 bool InTile(int x, int y) {
     return x >= TileLeft && x < TileLeft + TileW && y >= TileTop && y < TileTop + TileH;
@@ -130,7 +133,8 @@ TEST_F(EqualizerPicture, MoonIsRoundOnTheScreen) {
 }
 
 TEST_F(EqualizerPicture, EveryBarStandsOnABase) {
-    for (int left : BarLefts) {
+    for (const EqualizerBar& bar : EqualizerBars) {
+        const int left = bar.left;
         int ground = 0;
         for (int x = left; x < left + TileW; ++x)
             if (image.at(x, BarFoot + 1) != 255) ++ground;

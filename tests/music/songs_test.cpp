@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "music/song_rules.h"
+#include "scenes/equalizer_layout.h"
 
 namespace {
 
@@ -114,17 +115,16 @@ TEST(Songs, NoUnisonsAndNoMinorSecondsOnBeats) {
 // tracks at the position the song stands on; ten seconds of song A are 182
 // timer ticks.
 TEST(Songs, SongALiftsEveryEqualizerBarWithinTenSeconds) {
-    const int low[6] = {12, 25, 40, 50, 65, 70}, high[6] = {40, 45, 55, 65, 80, 107};
     Tracks t = Expand(SongA);
     std::vector<int> seen; // positions SongPos stands on between ticks
     for (const Played& p : Loop(SongA)) seen.push_back(p.next);
-    for (int bar = 0; bar < 6; ++bar) {
+    for (int bar = 0; bar < BarCount; ++bar) {
         int since = 0, longest = 0;
         for (size_t i = 0; i < 2 * seen.size(); ++i) {
             bool lifted = false;
             for (int track = 1; track <= TrackCount; ++track) {
                 int n = NoteOf(t[track][seen[i % seen.size()]]);
-                lifted |= n >= low[bar] && n <= high[bar];
+                lifted |= n >= EqualizerBars[bar].lowNote && n <= EqualizerBars[bar].highNote;
             }
             since = lifted ? 0 : since + 1;
             longest = std::max(longest, since);

@@ -10,12 +10,13 @@
 #include <stdexcept>
 
 #include "closing.h"
+#include "scenes/equalizer_layout.h"
 
 namespace closing {
 
 namespace {
 
-constexpr uint8_t SkyBack = 255;
+constexpr uint8_t SkyBack = EqualizerBackground;
 // The sky above the bars: one entry per band, darkest at the top, each a
 // single step of blue lighter than the one above, so that the bands do
 // not show; the lightest is one step darker than the background.
@@ -29,9 +30,9 @@ constexpr Ramp Baubles{106, 9}, TreeStar{115, 4};
 constexpr Vec MoonCentre{72, 30};
 constexpr float MoonRx = 13, MoonRy = 11;
 
-constexpr int BarLeft = 45, BarPitch = 28, BarWidth = 26, BarCount = 6;
-constexpr int TileLeft = 100, TileTop = 100, TileW = 26, TileH = 18;
-constexpr int BarFoot = 144, SweepTop = 84;
+constexpr int TileLeft = BarTileLeft, TileTop = BarTileTop, TileW = BarTileWidth,
+              TileH = BarTileHeight;
+constexpr int BarFoot = BarFootRow, SweepTop = BarHighestTop;
 
 art::Palette EqualizerPalette() {
     art::Palette p{};
@@ -257,7 +258,7 @@ void PaintTile(art::IndexedImage& image) {
 void PaintBarBases(art::IndexedImage& image) {
     std::vector<Layer> posts;
     for (int b = 0; b < BarCount; ++b) {
-        float cx = float(BarLeft + b * BarPitch) + TileW / 2.0f;
+        float cx = float(EqualizerBars[b].left) + TileW / 2.0f;
         Sdf tube = Polygon({{cx - PostHalf, -400},
                             {cx + PostHalf, -400},
                             {cx + PostHalf, 400},
@@ -274,7 +275,7 @@ void PaintBarBases(art::IndexedImage& image) {
         bases.at(x, y) = uint8_t(Snow.first + std::clamp(level, 0, Snow.count - 1));
     };
     for (int b = 0; b < BarCount; ++b) {
-        float cx = float(BarLeft + b * BarPitch) + TileW / 2.0f;
+        float cx = float(EqualizerBars[b].left) + TileW / 2.0f;
         for (int y = BarFoot + 1; y < BarFoot + 12; ++y)
             for (int x = int(cx); x <= int(cx) + 22; ++x) {
                 float dx = (float(x) - cx - 10) / 12, dy = (float(y) - (BarFoot + 5.5f)) / 2.2f;
@@ -428,7 +429,7 @@ void PaintEqualizer(const std::string& assets, const std::string& previews) {
         for (int s = 0; s <= heights[b]; ++s)
             for (int y = 0; y < TileH; ++y)
                 for (int x = 0; x < TileW; ++x)
-                    shown.at(BarLeft + BarPitch * b + x, 127 - s + y) = tile[y][x];
+                    shown.at(EqualizerBars[b].left + x, TopAtHeightZero - s + y) = tile[y][x];
     art::SavePreview(previews + "/equalizer.png", image, 3, 3);
     art::SavePreview(previews + "/equalizer-bars.png", shown, 3, 3);
 }
