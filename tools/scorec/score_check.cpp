@@ -143,8 +143,9 @@ struct PlayOrder {
     bool loops;
     int At(long i) const {
         long n = static_cast<long>(path.size());
+        if (i >= 0 && i < n) return path[size_t(i)];
         if (loops) return path[size_t((i % n + n) % n)];
-        return i < 0 || i >= n ? -1 : path[size_t(i)];
+        return -1;
     }
 };
 

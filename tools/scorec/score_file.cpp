@@ -95,7 +95,10 @@ void ExpandToken(Reader& r, const Token& token, int useLine, int transpose, int 
 bool ExpandNote(Reader& r, const std::string& text, Emit& emit, int transpose) {
     static const std::regex form("([A-G][#b]?-?[0-9])(?:([:~])([0-9]+)|(!))");
     std::smatch m;
-    if (!std::regex_match(text, m, form)) return false;
+    // The regular expressions are slow; a token that cannot match is
+    // turned away by its first character.
+    if (text.empty() || text[0] < 'A' || text[0] > 'G' || !std::regex_match(text, m, form))
+        return false;
     int n = *NoteNumber(m[1].str()) + transpose;
     if (n < 1 || n >= KeyOffFrom) {
         r.Error(emit.line, "'" + text + "' transposed leaves the notes 1 to 126");
@@ -126,7 +129,9 @@ bool ExpandRest(const std::string& text, Emit& emit) {
         emit(KeyOffFrom);
         return true;
     }
-    if (!std::regex_match(text, m, form)) return false;
+    if (text.size() < 3 || (text[0] != 'r' && text[0] != 'z') || text[1] != ':' ||
+        !std::regex_match(text, m, form))
+        return false;
     int k = Number(m[2].str());
     if (m[1] == "z") {
         emit(0, k);
@@ -161,7 +166,7 @@ bool ExpandGrid(Reader& r, const std::string& text, Emit& emit) {
 bool CheckPosition(Reader& r, const std::string& text, int line) {
     static const std::regex form("@([0-9]+)");
     std::smatch m;
-    if (!std::regex_match(text, m, form)) return false;
+    if (text.empty() || text[0] != '@' || !std::regex_match(text, m, form)) return false;
     int here = static_cast<int>(r.song.tracks[r.track].steps.size());
     if (here != Number(m[1].str()))
         r.Error(line, "position is " + std::to_string(here) + " here, not " + m[1].str());
