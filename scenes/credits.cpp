@@ -21,8 +21,8 @@ int16_t GlowLevel;
 
 namespace {
 
-constexpr int Colours = 128;
-constexpr uint8_t TextMark = 0x80;
+constexpr int Colours = CreditsImageColours;
+constexpr uint8_t TextMark = CreditsTextMark;
 
 // CreditsData, as it lies in WorkBuffer.
 constexpr int GlyphsOffset = assets::CreditsGlyphsOffset;
@@ -39,25 +39,27 @@ constexpr int WidthsOffset = assets::CreditsWidthsOffset;
 const uint8_t* const CreditsWidths = WorkBuffer + WidthsOffset;
 
 // Where the pieces stand on the screen.
-constexpr int CandleLeft = 100, CandleTop = 73;
-constexpr int FigureLeft = 159, FigureTop = 101;
-constexpr int ArmLeft = 151, ArmTop = 101;
-constexpr int FlameLeft = 98, FlameTop = 48;
+constexpr int CandleLeft = CreditsCandleLeft, CandleTop = CreditsCandleTop;
+constexpr int FigureLeft = CreditsFigureLeft, FigureTop = CreditsFigureTop;
+constexpr int ArmLeft = CreditsArmLeft, ArmTop = CreditsArmTop;
+constexpr int FlameLeft = CreditsFlameLeft, FlameTop = CreditsFlameTop;
 // The flame sinks a row every 60 passes; the song ends long before it
 // would leave the screen, but it is held on the screen all the same.
 constexpr int PassesPerDrop = 60;
 constexpr int MaxFlameDrop = ScreenHeight - FlameTop - FlameHeight;
 
-// The text: three lines a page, 22 rows apart, centred on column 160.
-constexpr int LinesPerPage = 3, LineField = 256, PageField = LinesPerPage * LineField;
-constexpr int TextTop = 67, LineSpacing = 22;
-constexpr int SpaceWidth = 15;
+// The text, as the credits text holds it: each line in a 256-byte field.
+constexpr int LinesPerPage = CreditsLinesPerPage, LineField = 256;
+constexpr int PageField = LinesPerPage * LineField;
+constexpr int TextTop = CreditsTextTop, LineSpacing = CreditsLineSpacing;
+constexpr int SpaceWidth = CreditsSpaceWidth;
 constexpr int16_t LastPage = 25;
 
 // The page cycle: the glow rises for 62 passes, holds one and falls for 62,
 // and the page is removed at level 0, 126 passes after it was drawn.
 constexpr int16_t GlowRiseEnd = 62, GlowFallStart = 64, GlowFallEnd = 125, PagePasses = 126;
-constexpr int GlowRed = 63, GlowGreen = 10, GlowBlue = 10, GlowSteps = 63;
+constexpr int GlowRed = CreditsGlowRed, GlowGreen = CreditsGlowGreen, GlowBlue = CreditsGlowBlue;
+constexpr int GlowSteps = 63;
 constexpr int FramesPerPass = 4;
 
 // The scene's variables, shared by CreditsScene and CreditsStep.
@@ -97,7 +99,7 @@ void FlipGlyph(int glyph, int left, int top) {
 void FlipPageText(int page) {
     for (int l = 0; l < LinesPerPage; ++l) {
         const uint8_t* line = CreditsText + page * PageField + l * LineField;
-        int x = 160 - LineWidth(line) / 2;
+        int x = CreditsTextCentre - LineWidth(line) / 2;
         for (int i = 1; i <= line[0]; ++i) {
             if (line[i] == ' ') {
                 x += SpaceWidth;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "assets.h"
+#include "scenes/credits_layout.h"
 #include "scenes/equalizer_layout.h"
 #include "scenes/title_layout.h"
 

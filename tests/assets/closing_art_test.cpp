@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "assets.h"
 #include "indexed_png.h"
 #include "picture_code.h"
+#include "scenes/credits_layout.h"
 #include "scenes/equalizer_layout.h"
 
 namespace {
@@ -316,18 +318,20 @@ bool IsRed(const art::Rgb6& c) {
 }
 
 TEST(CreditsPicture, FigureAndCandleAreFreeOfRedUnderTheGlowingLines) {
-    // The lines glow on rows 67 to 130. A letter over a red part of the
+    // The lines glow on their rows (67 to 130). A letter over a red part of the
     // picture would vanish: every pixel there must be no red and differ
     // from the full glow by at least 24 levels (black differs by 65).
-    const int textTop = 67, textBottom = 130;
+    const int textTop = CreditsTextTop;
+    const int textBottom = CreditsTextTop + CreditsLineSpacing * (CreditsLinesPerPage - 1) +
+                           assets::CreditsGlyphsHeight - 1;
     const struct {
         const char* file;
         int screenTop; // the screen row of the image's row 0
         int lowestTop; // the screen row it can sink to (the flame)
-    } pieces[] = {{"candle.png", 73, 73},
-                  {"figure.png", 101, 101},
-                  {"arm.png", 101, 101},
-                  {"flame.png", 48, 48 + 82}};
+    } pieces[] = {{"candle.png", CreditsCandleTop, CreditsCandleTop},
+                  {"figure.png", CreditsFigureTop, CreditsFigureTop},
+                  {"arm.png", CreditsArmTop, CreditsArmTop},
+                  {"flame.png", CreditsFlameTop, CreditsFlameTop + 82}};
     art::IndexedImage swatch = Load("closing/credits-palette.png");
     for (const auto& piece : pieces) {
         art::IndexedImage image = Load(std::string("closing/") + piece.file);

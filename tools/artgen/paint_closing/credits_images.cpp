@@ -9,6 +9,7 @@
 
 #include "assets.h"
 #include "closing.h"
+#include "scenes/credits_layout.h"
 
 namespace closing {
 
@@ -24,10 +25,11 @@ constexpr int ArmW = assets::CreditsArmsWidth, ArmH = assets::CreditsArmsHeight,
               ArmFrames = assets::CreditsArmsCount;
 constexpr int FigureW = assets::CreditsFigureWidth, FigureH = assets::CreditsFigureHeight;
 // Where the arm frames lie over the figure, in the figure's coordinates.
-constexpr int ArmLeft = -8, ArmTop = 0;
+constexpr int ArmLeft = CreditsArmLeft - CreditsFigureLeft,
+              ArmTop = CreditsArmTop - CreditsFigureTop;
 
-// The candle's body, in candle coordinates (column 0 is screen column 100,
-// row 0 is screen row 73). The top surface lies above row 0, inside the
+// The candle's body, in candle coordinates (column 0 is the screen's column
+// CreditsCandleLeft, row 0 its row CreditsCandleTop). The top surface lies above row 0, inside the
 // flame frames, which show it; below row 0 every row of the body is alike,
 // so that the flame can sink into the candle row by row without a seam.
 constexpr float CandleAxis = 9.0f, CandleRadius = 7.0f, CandleTop = -5.0f;
@@ -301,8 +303,9 @@ void MarkPage(art::IndexedImage& screen, const std::string& assets, int page) {
     std::vector<int> widths((std::istream_iterator<int>(widthFile)), std::istream_iterator<int>());
     std::ifstream text(assets + "/closing/credits-text.txt");
     std::string line;
-    for (int n = 0; std::getline(text, line) && n < page * 3 + 3; ++n) {
-        if (n < page * 3) continue;
+    const int first = page * CreditsLinesPerPage;
+    for (int n = 0; std::getline(text, line) && n < first + CreditsLinesPerPage; ++n) {
+        if (n < first) continue;
         std::vector<int> glyphs; // -1 for a space
         for (size_t i = 0; i < line.size(); ++i) {
             unsigned char ch = (unsigned char)line[i];
@@ -316,16 +319,18 @@ void MarkPage(art::IndexedImage& screen, const std::string& assets, int page) {
             }
         }
         int width = 0;
-        for (int g : glyphs) width += g < 0 ? 15 : widths[size_t(g)] + 1;
-        int x = 160 - width / 2, row = 67 + 22 * (n - page * 3);
+        for (int g : glyphs) width += g < 0 ? CreditsSpaceWidth : widths[size_t(g)] + 1;
+        int x = CreditsTextCentre - width / 2;
+        int row = CreditsTextTop + CreditsLineSpacing * (n - first);
         for (int g : glyphs) {
             if (g < 0) {
-                x += 15;
+                x += CreditsSpaceWidth;
                 continue;
             }
-            for (int r = 0; r < 20; ++r)
+            for (int r = 0; r < assets::CreditsGlyphsHeight; ++r)
                 for (int c = 0; c < widths[size_t(g)]; ++c)
-                    if (font.at(g * 15 + c, r)) screen.at(x + c, row + r) ^= 128;
+                    if (font.at(g * assets::CreditsGlyphsWidth + c, r))
+                        screen.at(x + c, row + r) ^= CreditsTextMark;
             x += widths[size_t(g)] + 1;
         }
     }
@@ -338,22 +343,24 @@ void PreviewScene(const std::string& assets, const std::string& previews, int pa
                   const art::IndexedImage& arm) {
     art::IndexedImage screen(320, 200);
     screen.palette = palette;
-    for (int i = 0; i < 128; ++i) {
+    for (int i = 0; i < CreditsImageColours; ++i) {
         auto pull = [](int base, int glow) {
             return uint8_t(base + (62 * ((glow - base) * 256 / 63)) / 256);
         };
         const art::Rgb6& c = palette[size_t(i)];
-        screen.palette[size_t(128 + i)] = {pull(c.r, 63), pull(c.g, 10), pull(c.b, 10)};
+        screen.palette[size_t(CreditsImageColours + i)] = {
+            pull(c.r, CreditsGlowRed), pull(c.g, CreditsGlowGreen), pull(c.b, CreditsGlowBlue)};
     }
-    for (int y = 0; y < CandleH; ++y)
-        for (int x = 0; x < CandleW; ++x) screen.at(100 + x, 73 + y) = candle.at(x, y);
-    for (int y = 0; y < FigureH; ++y)
-        for (int x = 0; x < FigureW; ++x) screen.at(159 + x, 101 + y) = figure.at(x, y);
+    auto place = [&](const art::IndexedImage& image, int cellX, int width, int height, int left,
+                     int top) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) screen.at(left + x, top + y) = image.at(cellX + x, y);
+    };
+    place(candle, 0, CandleW, CandleH, CreditsCandleLeft, CreditsCandleTop);
+    place(figure, 0, FigureW, FigureH, CreditsFigureLeft, CreditsFigureTop);
     const int drop = 12;
-    for (int y = 0; y < FlameH; ++y)
-        for (int x = 0; x < FlameW; ++x) screen.at(98 + x, 48 + y + drop) = flame.at(x + FlameW, y);
-    for (int y = 0; y < ArmH; ++y)
-        for (int x = 0; x < ArmW; ++x) screen.at(151 + x, 101 + y) = arm.at(x + 3 * ArmW, y);
+    place(flame, FlameW, FlameW, FlameH, CreditsFlameLeft, CreditsFlameTop + drop);
+    place(arm, 3 * ArmW, ArmW, ArmH, CreditsArmLeft, CreditsArmTop);
     MarkPage(screen, assets, page);
     art::SavePreview(previews + "/credits-scene-" + std::to_string(page) + ".png", screen, 3, 3);
 }
