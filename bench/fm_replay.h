@@ -72,9 +72,12 @@ inline void RecordInChild(const std::function<pc::Time(std::vector<RegisterWrite
         });
 }
 
-// The stream rendered alone through the FM core in a child, timed whole.
-inline double CoreAloneInChild(const std::vector<RegisterWrite>& writes, pc::Time end) {
+// The stream rendered alone through the FM core in a child, timed whole;
+// `pinned`: on BenchCores().
+inline double CoreAloneInChild(const std::vector<RegisterWrite>& writes, pc::Time end,
+                               bool pinned = false) {
     return TimeInChild([&](int fd) {
+        if (pinned && !PinToBenchCores()) _exit(1);
         int64_t checksum = 0;
         RenderAlone(writes, end, checksum);
         SendAll(fd, &checksum, sizeof checksum);

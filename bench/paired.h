@@ -7,13 +7,16 @@
 // alike and the spread shows how far to trust it.
 #pragma once
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -58,6 +61,44 @@ inline bool SendAll(int fd, const void* data, size_t size) {
         done += size_t(n);
     }
     return true;
+}
+
+// The processors that a pair is pinned to, both sides alike, so that a run
+// that uses two threads and one that uses one get the same machine:
+// FROSTNIGHT_BENCH_CORES (a list such as 0,1 or 2-3), by default 0 and 1.
+inline std::string BenchCores() {
+    const char* cores = std::getenv("FROSTNIGHT_BENCH_CORES");
+    return cores && *cores ? cores : "0,1";
+}
+
+// Pins the calling process to BenchCores(); false when the list is bad or
+// the system refuses.
+inline bool PinToBenchCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::string list = BenchCores();
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        std::string item = list.substr(at, end - at);
+        size_t dash = item.find('-');
+        int first = std::atoi(item.c_str());
+        int last = dash == std::string::npos ? first : std::atoi(item.c_str() + dash + 1);
+        for (int cpu = first; cpu <= last && cpu < CPU_SETSIZE; ++cpu) CPU_SET(cpu, &set);
+        at = end + 1;
+    }
+    return CPU_COUNT(&set) > 0 && sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+// The machine's load average over the last minute, to print beside a
+// figure: on a shared machine it says what the figure was measured under.
+inline double LoadAverage() {
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
+    }
+    return load;
 }
 
 struct Spread {

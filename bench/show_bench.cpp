@@ -3,8 +3,10 @@
 // `frostnight --headless` runs) and with the WAV path, and the WAV run's
 // wall time over that of its register stream rendered alone through the
 // same FM core (targets: at least 40 times faster than real time, at most
-// 1.15 times the FM core's own time). Every run is a process of its own,
-// the WAV run and the core alone paired (see paired.h).
+// 1.02 times the FM core's own time, the sound being made on threads of
+// its own beside the run). Every run is a process of its own, the WAV run
+// and the core alone paired and both pinned to the same two processors
+// (see paired.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,7 +26,8 @@ class BenchFrontEnd : public host::FrontEnd {
 };
 
 // One show as the headless program runs it; `writes`, when given, gets the
-// register stream. Returns the virtual time at its end.
+// register stream (in place of the session's outputs, so a run that records
+// it has no sound). Returns the virtual time at its end.
 pc::Time RunShow(bool withSound, std::vector<bench::RegisterWrite>* writes) {
     host::Options options;
     options.headless = true;
@@ -46,9 +49,12 @@ pc::Time RunShow(bool withSound, std::vector<bench::RegisterWrite>* writes) {
     return machine.now();
 }
 
-// The show in a child process, timed whole.
-double ShowInChild(bool withSound) {
-    return bench::TimeInChild([&](int) { RunShow(withSound, nullptr); });
+// The show in a child process, timed whole; `pinned`: on BenchCores().
+double ShowInChild(bool withSound, bool pinned) {
+    return bench::TimeInChild([&](int) {
+        if (pinned && !bench::PinToBenchCores()) _exit(1);
+        RunShow(withSound, nullptr);
+    });
 }
 
 } // namespace
@@ -57,14 +63,14 @@ int main() {
     constexpr int Rounds = 5;
     std::vector<bench::RegisterWrite> writes;
     pc::Time end = 0;
-    bench::RecordInChild([](auto* stream) { return RunShow(true, stream); }, writes, end);
+    bench::RecordInChild([](auto* stream) { return RunShow(false, stream); }, writes, end);
     double virtualSeconds = double(pc::ToMicroseconds(end)) / 1e6;
     std::vector<double> silentRuns;
-    for (int i = 0; i < Rounds; ++i) silentRuns.push_back(ShowInChild(false));
+    for (int i = 0; i < Rounds; ++i) silentRuns.push_back(ShowInChild(false, false));
     bench::Spread silent = bench::SpreadOf(silentRuns);
     bench::Pairs sound = bench::RunPairs(
-        Rounds, [] { return ShowInChild(true); },
-        [&] { return bench::CoreAloneInChild(writes, end); });
+        Rounds, [] { return ShowInChild(true, true); },
+        [&] { return bench::CoreAloneInChild(writes, end, true); });
     bench::Spread withSound = bench::SpreadOf(sound.a), alone = bench::SpreadOf(sound.b),
                   ratio = bench::SpreadOf(sound.ratios);
     std::printf("show: %.1f virtual seconds, %zu register writes; %d runs of each, whole "
@@ -74,8 +80,9 @@ int main() {
                 silent.median, virtualSeconds / silent.median, silent.low, silent.high);
     std::printf("show: headless with the WAV path %.3f s (%.1f x real time; target 40)\n",
                 withSound.median, virtualSeconds / withSound.median);
-    std::printf("show: the WAV run against the FM core alone (%.3f s), paired: ratio %.3f "
-                "(range %.3f to %.3f; target 1.15)\n",
-                alone.median, ratio.median, ratio.low, ratio.high);
+    std::printf("show: the WAV run against the FM core alone (%.3f s), paired, both on "
+                "processors %s: ratio %.3f (range %.3f to %.3f; target 1.02; load %.1f)\n",
+                alone.median, bench::BenchCores().c_str(), ratio.median, ratio.low, ratio.high,
+                bench::LoadAverage());
     return 0;
 }

@@ -87,39 +87,62 @@ void Session::attach(ShowRun& show, FrontEnd& frontEnd) {
     show.watch(this);
     frontEnd_ = &frontEnd;
     if (video_) video_->watchBreak([&machine] { return machine.breakRequested(); });
-    pc::Opl2& chip = machine.opl();
-    if (vgm_)
-        chip.setWriteSink([this, &machine](pc::Time time, uint8_t reg, uint8_t value) {
+    // The run's own chip renders nothing: the sound is made on threads of
+    // its own from the writes.
+    videoSound_.wanted = video_ != nullptr;
+    if (wav_ || video_ || frontEnd.playsSound())
+        sound_ = std::make_unique<SoundThreads>(
+            std::make_unique<Opl2Core>(),
+            [this, &machine](const int16_t* samples, size_t count) {
+                deliver(machine, samples, count);
+            },
+            frontEnd.playsSound(), [&machine] { return machine.breakRequested(); });
+    if (vgm_ || sound_)
+        machine.opl().setWriteSink([this, &machine](pc::Time time, uint8_t reg, uint8_t value) {
             if (vgm_ && !vgm_->write(time, reg, value)) {
                 lose(machine, vgm_->file().failure());
                 vgm_.reset();
             }
+            if (sound_) sound_->write(time, reg, value);
         });
-    if (!wav_ && !video_ && !frontEnd.playsSound()) return;
-    sound_ = std::make_unique<SoundPath>([this, &machine](const int16_t* samples, size_t count) {
-        if (wav_ && !wav_->write(samples, count)) {
-            lose(machine, wav_->file().failure());
-            wav_.reset();
-        }
-        try {
-            if (video_) video_->addSound(samples, count);
-        } catch (const std::runtime_error& e) {
-            lose(machine, e);
-            video_.reset();
-        }
-        if (frontEnd_->playsSound()) frontEnd_->play(samples, count);
-    });
-    chip.setSampleSink(
-        [this](const int16_t* samples, size_t count) { sound_->feed(samples, count); });
+}
+
+void Session::deliver(pc::Machine& machine, const int16_t* samples, size_t count) {
+    if (wav_ && !wavLost_ && !wav_->write(samples, count)) {
+        lose(machine, wav_->file().failure());
+        wavLost_ = true;
+    }
+    if (videoSound_.wanted) {
+        std::lock_guard lock(videoSound_.mutex);
+        videoSound_.made.insert(videoSound_.made.end(), samples, samples + count);
+    }
+    if (frontEnd_->playsSound()) frontEnd_->play(samples, count);
+}
+
+void Session::passSoundToVideo(pc::Machine& machine) {
+    std::vector<int16_t>& taken = videoSound_.taken;
+    {
+        std::lock_guard lock(videoSound_.mutex);
+        taken.swap(videoSound_.made);
+    }
+    try {
+        if (video_) video_->addSound(taken.data(), taken.size());
+    } catch (const std::runtime_error& e) {
+        lose(machine, e);
+        video_.reset();
+    }
+    taken.clear();
 }
 
 void Session::lose(pc::Machine& machine, const std::string& failure) {
+    std::lock_guard lock(failuresMutex_);
     failures_.push_back(failure);
     machine.requestBreak();
 }
 
 void Session::onFrame(ShowRun& show, int64_t frame) {
     pc::Machine& machine = show.machine();
+    if (sound_) sound_->renderUntil(machine.now());
     if (frameLog_ && !frameLog_->write(show.frameLogLine())) {
         lose(machine, frameLog_->file().failure());
         frameLog_.reset();
@@ -130,10 +153,10 @@ void Session::onFrame(ShowRun& show, int64_t frame) {
         lose(machine, e);
         pngFrames_.reset();
     }
+    // The sound made so far goes in with the frame, so the two streams
+    // reach ffmpeg side by side (a failure on the way drops the video).
+    if (videoSound_.wanted) passSoundToVideo(machine);
     if (video_) {
-        // The sound up to this frame goes in with it, so the two streams
-        // reach ffmpeg side by side (a failure on the way drops the video).
-        machine.opl().renderUntil(machine.now());
         try {
             if (video_) video_->addFrame(machine, frame);
             if (video_) progress_->onFrame(frame);
@@ -159,6 +182,9 @@ void Session::onScene(ShowRun& show, std::string_view name) {
 }
 
 void Session::finish(pc::Machine& machine) {
+    if (sound_) sound_->finish(machine.now());
+    if (videoSound_.wanted) passSoundToVideo(machine);
+    if (wavLost_) wav_.reset();
     std::vector<std::string> failures = failures_;
     auto commit = [&](auto&& commitOutput) {
         try {
@@ -167,8 +193,6 @@ void Session::finish(pc::Machine& machine) {
             failures.push_back(e.what());
         }
     };
-    machine.opl().renderUntil(machine.now());
-    if (sound_) sound_->finish(machine.now());
     if (wav_) commit([&] { wav_->commit(); });
     if (vgm_) commit([&] { vgm_->commit(machine.now()); });
     if (progress_) progress_->end();
@@ -183,6 +207,7 @@ void Session::finish(pc::Machine& machine) {
 }
 
 void Session::abandon(pc::Machine& machine) {
+    sound_.reset();
     wav_.reset();
     vgm_.reset();
     video_.reset();
@@ -194,9 +219,11 @@ void Session::abandon(pc::Machine& machine) {
 
 int Run(const Options& options) {
     ShowRun show(ShowSettingsOf(options));
+    // Made before the session, so that the session (whose sound thread
+    // plays through it) ends first.
+    std::unique_ptr<FrontEnd> frontEnd;
     Session session(options);
     pc::Machine& machine = show.machine();
-    std::unique_ptr<FrontEnd> frontEnd;
     // A frame log on standard output has it to itself; the prompt moves to
     // standard error.
     if (options.headless)

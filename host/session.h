@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "progress.h"
 #include "show_run.h"
 #include "sound.h"
+#include "sound_thread.h"
 #include "vgm_file.h"
 #include "video_file.h"
 #include "wav_file.h"
@@ -31,7 +33,8 @@ class FrontEnd {
     virtual void present(pc::Machine& machine, int64_t frame) = 0;
     virtual void marker(pc::Machine&, std::string_view) {}
     // Whether the front end plays the sound itself; if so, play() gets the
-    // run's sound at SoundPath::OutputRate as it is made.
+    // run's sound at SoundPath::OutputRate as it is made, on the sound's
+    // own thread.
     virtual bool playsSound() const { return false; }
     virtual void play(const int16_t*, size_t) {}
     // The program has ended; finish every output.
@@ -62,19 +65,34 @@ class Session : public ShowWatcher {
     void abandon(pc::Machine& machine);
 
   private:
-    // An output failed: it is dropped, and the run is broken off.
+    // An output failed: it is dropped, and the run is broken off. From any
+    // thread.
     void lose(pc::Machine& machine, const std::string& failure);
     void lose(pc::Machine& machine, const std::runtime_error& e) { lose(machine, e.what()); }
+    // The sound, on its thread: to the WAV file, the video and the front end.
+    void deliver(pc::Machine& machine, const int16_t* samples, size_t count);
+    // The video takes the sound made so far, in the run's thread (which
+    // alone writes to ffmpeg).
+    void passSoundToVideo(pc::Machine& machine);
 
     FrontEnd* frontEnd_ = nullptr;
+    std::mutex failuresMutex_;
     std::vector<std::string> failures_;
     std::unique_ptr<FrameLog> frameLog_;
     std::unique_ptr<PngFrameWriter> pngFrames_;
     std::unique_ptr<WavFile> wav_;
     std::unique_ptr<VgmFile> vgm_;
-    std::unique_ptr<SoundPath> sound_;
     std::unique_ptr<VideoFile> video_;
     std::unique_ptr<ProgressLine> progress_;
+    bool wavLost_ = false; // the sound's thread: writing the WAV failed
+    // The video's sound, from the sound's thread to the run's.
+    struct {
+        bool wanted = false; // set before the sound's thread starts
+        std::mutex mutex;
+        std::vector<int16_t> made, taken;
+    } videoSound_;
+    // Last, so that it ends first: its thread writes to the outputs above.
+    std::unique_ptr<SoundThreads> sound_;
 };
 
 // The show run that the options ask for; throws Error (exit 2) for a

@@ -279,7 +279,7 @@ void WindowFrontEnd::changeVolume(int step) {
 }
 
 void WindowFrontEnd::toggleMute() {
-    muted_ = !muted_;
+    muted_ = !muted_.load();
     notice_.show(muted_ ? "Sound off (M for on)" : "Volume " + std::to_string(volume_) + "%",
                  NoticeSeconds);
 }
@@ -287,7 +287,7 @@ void WindowFrontEnd::toggleMute() {
 // The sound goes to the device at the volume chosen; the outputs (WAV,
 // video) keep the full level.
 void WindowFrontEnd::play(const int16_t* samples, size_t count) {
-    int volume = muted_ ? 0 : volume_;
+    int volume = muted_ ? 0 : volume_.load();
     if (volume == 100) {
         audio_->push(samples, count);
         return;

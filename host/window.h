@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,8 +120,9 @@ class WindowFrontEnd : public FrontEnd {
     std::string scene_;
     bool awaitingEsc_ = false; // the scroller runs until Esc is pressed
     WindowNotice notice_;
-    int volume_ = 100; // percent of the sound's full level
-    bool muted_ = false;
+    // Set here, read by play() on the sound's thread.
+    std::atomic<int> volume_{100}; // percent of the sound's full level
+    std::atomic<bool> muted_{false};
     std::vector<int16_t> quieter_; // the sound at the volume chosen
     char dropText_ = 0;            // a keypad character taken as a volume key
     uint64_t lastMotion_ = 0;      // performance counter at the pointer's last move
