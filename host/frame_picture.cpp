@@ -1,5 +1,7 @@
 #include "frame_picture.h"
 
+#include <cstring>
+
 #include "pc/display.h"
 
 namespace host {
@@ -17,6 +19,17 @@ void TakeFramePicture(const pc::Machine& machine, int64_t frame, FramePicture& p
         picture.height = pc::TextPixelHeight;
         pc::RenderTextEntries(vga, frame, picture.pixels);
     }
+}
+
+bool ShowsPicture(const pc::Machine& machine, int64_t frame, const FramePicture& picture) {
+    const pc::Vga& vga = machine.vga();
+    if (!vga.graphics()) return TakeFramePicture(machine, frame) == picture;
+    if (picture.width != pc::Vga::GraphicsWidth || picture.height != pc::Vga::GraphicsHeight ||
+        std::memcmp(picture.pixels.data(), vga.screen(), pc::Vga::GraphicsBytes) != 0)
+        return false;
+    for (size_t i = 0; i < picture.palette.size(); ++i)
+        if (picture.palette[i] != pc::DacLevelTo8(vga.dac()[i])) return false;
+    return true;
 }
 
 } // namespace host

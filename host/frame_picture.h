@@ -26,6 +26,10 @@ constexpr uint32_t PixelsPerUnitAcross = 6, PixelsPerUnitDown = 5;
 // `picture` (whose buffer is used again).
 void TakeFramePicture(const pc::Machine& machine, int64_t frame, FramePicture& picture);
 
+// Whether `picture` is what the retrace `frame` shows. In mode 13h the
+// screen and the DAC are compared where they are, without a copy.
+bool ShowsPicture(const pc::Machine& machine, int64_t frame, const FramePicture& picture);
+
 inline FramePicture TakeFramePicture(const pc::Machine& machine, int64_t frame) {
     FramePicture picture;
     TakeFramePicture(machine, frame, picture);

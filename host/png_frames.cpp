@@ -27,6 +27,8 @@ namespace {
 // zlib's level 2: the files are about a tenth larger than at libpng's
 // default level, and deflate takes less than half the time.
 constexpr int CompressionLevel = 2;
+// Pictures that may wait for each encoding thread (64 KB each in mode 13h).
+constexpr size_t QueuedPerThread = 16;
 
 int64_t ParseFrame(std::string_view text, std::string_view list) {
     int64_t value = 0;
@@ -234,21 +236,35 @@ void PngFrameWriter::add(const pc::Machine& machine, int64_t frame) {
     // not, even while the picture stays the same.
     throwIfFailed();
     if (!selection_.contains(frame)) return;
-    FramePicture picture = TakeFramePicture(machine, frame);
     std::string path = FramePngPath(dir_, frame);
-    if (!open_.paths.empty() && picture == open_.picture) {
+    if (!open_.paths.empty() && ShowsPicture(machine, frame, open_.picture)) {
         open_.paths.push_back(std::move(path));
         return;
     }
+    FramePicture picture = spare();
+    TakeFramePicture(machine, frame, picture);
     if (!open_.paths.empty()) submit(std::move(open_));
     open_ = Job{std::move(picture), {std::move(path)}};
 }
 
-// Queues a job, first waiting while the queue holds a few per thread, so
-// that a run far faster than the encoding keeps only a few frames in memory.
+// A picture whose buffers an encoded frame has left, or a new one.
+FramePicture PngFrameWriter::spare() {
+    std::lock_guard lock(mutex_);
+    if (spares_.empty()) return {};
+    FramePicture picture = std::move(spares_.back());
+    spares_.pop_back();
+    return picture;
+}
+
+// Queues a job, first waiting while the queue holds QueuedPerThread per
+// thread: a run far faster than the encoding keeps only that many frames in
+// memory, and a stretch of the show where every frame changes is taken up
+// without the run (and the sound made beside it) waiting.
 void PngFrameWriter::submit(Job job) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.size() < 2 * workers_.size() || !failure_.empty(); });
+    changed_.wait(lock, [&] {
+        return queue_.size() < QueuedPerThread * workers_.size() || !failure_.empty();
+    });
     if (!failure_.empty()) throw Error(OutputExitCode, failure_);
     queue_.push_back(std::move(job));
     changed_.notify_all();
@@ -274,6 +290,9 @@ void PngFrameWriter::work() {
             failure = e.what();
         }
         lock.lock();
+        // Enough buffers for the queue and the threads go round again.
+        if (spares_.size() < (QueuedPerThread + 1) * workers_.size())
+            spares_.push_back(std::move(job.picture));
         --busy_;
         if (!failure.empty() && failure_.empty()) {
             failure_ = failure;

@@ -43,7 +43,8 @@ bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
 // encoding runs on a few threads of its own, so the run waits only when
 // they fall behind. A frame equal to the one before it is encoded once and
 // its file linked (or copied, where the file system cannot link) under the
-// later frames' names.
+// later frames' names; the run learns that it is equal by comparing it
+// where it lies, and a picture's buffers, once encoded, hold a later one.
 class PngFrameWriter {
   public:
     PngFrameWriter(std::string dir, FrameSelection selection);
@@ -66,6 +67,7 @@ class PngFrameWriter {
     };
 
     void submit(Job job);
+    FramePicture spare();
     void work();
     void stop();
     void throwIfFailed();
@@ -76,6 +78,7 @@ class PngFrameWriter {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> queue_;
+    std::vector<FramePicture> spares_; // encoded, their buffers free again
     size_t busy_ = 0;
     bool stopping_ = false;
     std::string failure_;

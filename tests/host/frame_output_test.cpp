@@ -95,6 +95,39 @@ TEST(PngFrameWriter, WritesEachChosenFrameAndEqualFramesOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// The picture compared where it lies says what a picture taken afresh
+// says: equal while nothing it shows has changed.
+TEST(FramePng, APictureComparedInPlaceIsEqualExactlyWhenTakenAfreshItIs) {
+    struct Step {
+        const char* change;
+        void (*apply)();
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"the first pixel", [] { Screen[0] ^= 1; }},
+        {"the last pixel", [] { Screen[63999] ^= 0x80; }},
+        {"one colour", [] { SetColor(255, 1, 2, 3); }},
+        {"a colour set as it was", [] { SetColor(255, 1, 2, 3); }},
+        {"to text", [] { pc::SetVideoMode(0x03); }},
+        {"the text screen", [] { pc::ConsoleWriteLine("x"); }},
+        {"back to mode 13h", [] { pc::SetVideoMode(0x13); }},
+    };
+    pc::Machine machine;
+    pc::SetVideoMode(0x13);
+    host::FramePicture before;
+    host::TakeFramePicture(machine, 1, before);
+    for (const Step& step : steps) {
+        step.apply();
+        host::FramePicture now;
+        host::TakeFramePicture(machine, 1, now);
+        EXPECT_EQ(host::ShowsPicture(machine, 1, before), now == before) << step.change;
+        EXPECT_TRUE(host::ShowsPicture(machine, 1, now)) << step.change;
+        // The buffers of the picture before hold this one.
+        host::TakeFramePicture(machine, 1, before);
+        EXPECT_TRUE(before == now) << step.change;
+    }
+}
+
 // A folder that cannot be written: the run learns it with the system's
 // reason, no later than at the end.
 TEST(PngFrameWriter, ReportsAFrameThatCannotBeWritten) {
