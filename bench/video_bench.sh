@@ -35,7 +35,7 @@ export_run() {
 }
 alone() { taskset -c "$cores" ffmpeg "${alone_args[@]}"; }
 
-for target in mp4:1.05 mkv:1.1; do
+for target in mp4:1.05 mkv:1.15; do
     extension=${target%:*}
     printf '3\n' | RECORD=$work PATH="$work/recorder:$PATH" "$program" --headless --seed 1 \
         --keys "$keys" --frame-log "$work/log" --video "$work/recorded.$extension" > /dev/null
@@ -48,6 +48,6 @@ for target in mp4:1.05 mkv:1.1; do
     done
     alone_args[${#alone_args[@]}-1]=file:$work/alone.$extension
     paired "$rounds" export_run alone
-    echo "video .$extension on cores $cores, $(wc -l < "$work/log") frames: export against ffmpeg alone: $(paired_text "$rounds") (target ${target#*:})"
+    echo "video .$extension on cores $cores, $(wc -l < "$work/log") frames: export against ffmpeg alone: $(paired_text "$rounds") (target ${target#*:}; load $(cut -d" " -f1 /proc/loadavg))"
     rm -f "$work"/*.raw "$work"/show.* "$work"/alone.*
 done

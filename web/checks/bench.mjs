@@ -90,11 +90,11 @@ if (mode === 'fast') {
   for (const kind of Object.keys(cpu1)) used[kind] = cpu1[kind] - (cpu0[kind] ?? 0);
   const share = (time) => `${(100 * (time ?? 0) / wall).toFixed(1)}%`;
   console.log(`web real time: ${share(used.total)} of one core for the browser's processes together ` +
-    `(target: under 25%; the page's renderer ${share(used.renderer)}, compositing ` +
+    `(target: under 20%; the page's renderer ${share(used.renderer)}, compositing ` +
     `${share(used['gpu-process'])}, the rest ${share(used.total - (used.renderer ?? 0) - (used['gpu-process'] ?? 0))}) ` +
     `over ${wall.toFixed(1)} s; ` +
     `${show.toFixed(2)} s of show played; sound ran short in ${now.stats.shortQuanta - before.stats.shortQuanta} of its ` +
     `128-sample blocks; picture at most ${(1000 * now.stats.syncMax).toFixed(1)} ms behind the ` +
-    `sound heard (target: within 40)`);
+    `sound heard (target: within 40); load ${readFileSync('/proc/loadavg', 'utf8').split(' ')[0]}`);
 }
 await browser.close();
