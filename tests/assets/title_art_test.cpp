@@ -509,21 +509,21 @@ TEST_F(TitleArt, SleighFramesAreTheirPixelMap) {
     }
 }
 
-// The harness is drawn as thin lines with the moon showing under them (not
-// a bar from the deer into the sleigh), and the deer in front sink a row in
-// the middle frame of the gallop.
+// The reins are a thin line with the moon showing under it (not a bar from
+// the deer into the sleigh): in every frame one upper row holds a run of at
+// least five ink pixels each with a clear pixel below. The deer in front
+// nod a row in the middle frame of the gallop.
 TEST_F(TitleArt, SleighHasThinReinsAndTheDeerBob) {
     auto ink = [&](int f, int x, int y) { return sleigh.at(f * 47 + x, y) != 0; };
     int top[3];
     for (int f = 0; f < 3; ++f) {
-        int lines = 0;
-        for (int x = 0; x < 47; ++x) {
-            int count = 0, row = -1;
-            for (int y = 0; y < 7; ++y)
-                if (ink(f, x, y)) ++count, row = y;
-            lines += count == 1 && row <= 4;
-        }
-        EXPECT_GE(lines, 6) << "frame " << f << ": columns with only a line high up";
+        int longest = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0, run = 0; x < 47; ++x) {
+                run = ink(f, x, y) && !ink(f, x, y + 1) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        EXPECT_GE(longest, 5) << "frame " << f << ": no thin line high up";
         top[f] = 7;
         for (int y = 6; y >= 0; --y)
             for (int x = 0; x < 23; ++x)
@@ -531,6 +531,39 @@ TEST_F(TitleArt, SleighHasThinReinsAndTheDeerBob) {
     }
     EXPECT_EQ(top[1], top[0] + 1);
     EXPECT_EQ(top[2], top[0]);
+}
+
+// The team reads as three figures, the lead deer, the rear deer and the
+// sleigh, with the moon between them, so that the backs do not run on from
+// one animal into the next: split at the columns with no ink in rows 3 and
+// 4 (where the backs and bellies lie; a rein above or a hoof below may
+// cross), every frame has at least three figures eight or more columns
+// wide, with two or more such columns side by side between each and the
+// next.
+TEST_F(TitleArt, SleighTeamStandsApartOnTheMoon) {
+    for (int f = 0; f < 3; ++f) {
+        std::array<bool, 47> clear;
+        for (int x = 0; x < 47; ++x) {
+            clear[size_t(x)] = sleigh.at(f * 47 + x, 3) == 0 && sleigh.at(f * 47 + x, 4) == 0;
+        }
+        std::vector<std::pair<int, int>> figures; // first and last column, 8 or more wide
+        for (int x = 0; x < 47;) {
+            int first = x;
+            while (x < 47 && !clear[size_t(x)]) ++x;
+            if (x - first >= 8) figures.emplace_back(first, x - 1);
+            while (x < 47 && clear[size_t(x)]) ++x;
+        }
+        ASSERT_GE(figures.size(), 3u) << "frame " << f;
+        for (size_t i = 1; i < figures.size(); ++i) {
+            int longest = 0;
+            for (int x = figures[i - 1].second + 1, run = 0; x < figures[i].first; ++x) {
+                run = clear[size_t(x)] ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            EXPECT_GE(longest, 2) << "frame " << f << ": figures meet at column "
+                                  << figures[i].first;
+        }
+    }
 }
 
 TEST_F(TitleArt, SleighFramesAreSilhouettesWithAnEmptyLastColumn) {
