@@ -14,16 +14,15 @@
 #include "vga/video.h"
 
 int16_t StripeLevel[4];
-uint8_t Ridge[112];
-int16_t RidgeScaled[112];
-const uint8_t StripeClass[16] = {1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3, 3, 2};
+uint8_t Ridge[BallPositions];
+int16_t RidgeScaled[BallPositions];
 
 namespace {
 
-constexpr int Positions = 112; // around a ball, and the colour swing's period
-constexpr int Middle = 55;     // the position where the ridge peaks
-constexpr uint8_t FirstBand = 16;
-constexpr uint8_t SecondBand = 128;
+constexpr int Positions = BallPositions; // around a ball, and the colour swing's period
+constexpr int Middle = BallRidgePeak;    // the position where the ridge peaks
+constexpr uint8_t FirstBand = BallFirstRange;
+constexpr uint8_t SecondBand = BallSecondRange;
 
 void SetWholePalette(const uint8_t* rgb) {
     for (int i = 0; i < 256; ++i) SetColor(uint8_t(i), rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);

@@ -6,6 +6,7 @@
 #include "assets.h"
 #include "scenes/credits_layout.h"
 #include "scenes/equalizer_layout.h"
+#include "scenes/middle_layout.h"
 #include "scenes/title_layout.h"
 
 void SnowfallScene(uint8_t count);
@@ -59,9 +60,8 @@ void BuildSineTable();
 // The checkered balls: the tables of the palette animation, built at scene
 // start, and the animation for one cycle position.
 extern int16_t StripeLevel[4];
-extern uint8_t Ridge[112];
-extern int16_t RidgeScaled[112];
-extern const uint8_t StripeClass[16];
+extern uint8_t Ridge[BallPositions];
+extern int16_t RidgeScaled[BallPositions];
 void BuildBallTables();
 void AnimateBalls(int16_t cycle);
 

@@ -20,13 +20,11 @@ int16_t bobAngle;
 
 namespace {
 
-constexpr int SpriteSize = 24;
 constexpr int CellBytes = SpriteSize * SpriteSize;
-constexpr int CellCount = 5;
+constexpr int CellCount = SpriteCellCount;
 
 constexpr uint8_t SkipPixel = 0;
-constexpr uint8_t BackgroundPixel = 255;
-constexpr uint8_t FirstLogoShade = 9;
+constexpr uint8_t BackgroundPixel = SpriteBackground;
 
 constexpr uint8_t FullMix = 63; // the sprite palette: the logo is black
 constexpr uint8_t HalfMix = 30; // where the logo's fade-in stops

@@ -13,14 +13,15 @@
 
 #include "artlib.h"
 #include "middle.h"
+#include "scenes/middle_layout.h"
 
 namespace middle {
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-constexpr int Positions = 112; // i = 0 to 111 around a ball
-constexpr int Bands = 14;      // latitude bands from pole to pole
+constexpr int Positions = BallPositions; // i = 0 to 111 around a ball
+constexpr int Bands = 14;                // latitude bands from pole to pole
 
 // A ball r pixels in radius across is 5r/6 rows in radius down: a screen
 // pixel is 6/5 as tall as it is wide on the 4:3 screen, so it is round as
@@ -65,20 +66,19 @@ art::Palette StillPalette() {
 
 // The scene's palette animation for cycle position c, over `palette`.
 void AnimatePalette(art::Palette& palette, int c) {
-    static constexpr int StripeClass[16] = {1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3, 3, 2};
     auto nearest = [](double v) {
         return int(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
     };
-    const int a = std::abs(55 - c);
+    const int a = std::abs(BallRidgePeak - c);
     for (int i = 0; i < Positions; ++i) {
-        int ridge = 63 - nearest(1.125 * std::abs(55 - i));
+        int ridge = 63 - nearest(1.125 * std::abs(BallRidgePeak - i));
         int ridgeScaled = nearest(ridge / 56.0 * 256);
         int red = ridge - (ridgeScaled * a) / 256;
         for (int range = 0; range < 2; ++range) {
             int s = StripeClass[(i + c + 8 * range) % 16];
             int level = 96 * s;
-            palette[size_t((range ? 128 : 16) + i)] = {
-                uint8_t(red), uint8_t(21 * s - (level * std::abs(55 - i)) / 256),
+            palette[size_t((range ? BallSecondRange : BallFirstRange) + i)] = {
+                uint8_t(red), uint8_t(21 * s - (level * std::abs(BallRidgePeak - i)) / 256),
                 uint8_t((level * a) / 256)};
         }
     }

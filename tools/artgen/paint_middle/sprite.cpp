@@ -13,6 +13,7 @@
 
 #include "artlib.h"
 #include "middle.h"
+#include "scenes/middle_layout.h"
 
 namespace middle {
 
@@ -43,8 +44,8 @@ constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
                                                   {0, 5, 27},
                                                   {0, 2, 17}}};
 
-constexpr uint8_t FirstShade = 9, Background = 255;
-constexpr int CellSize = 24;
+constexpr uint8_t FirstShade = FirstLogoShade, Background = SpriteBackground;
+constexpr int CellSize = SpriteSize, CellCount = SpriteCellCount;
 
 // Sprite colour s seen through logo shade k: mostly the glass itself, with
 // the sprite's colour passed through it tinted by the glass. The scene
@@ -85,7 +86,7 @@ art::IndexedImage Swatches(const art::Palette& palette) {
 // characters, a digit 1 to 8 for that sprite colour, '.' for background.
 using CellMap = std::array<std::string, CellSize>;
 
-std::array<CellMap, 5> ReadCells(const std::string& path) {
+std::array<CellMap, CellCount> ReadCells(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error(path + " cannot be read");
     std::array<CellMap, 5> cells;
@@ -234,7 +235,7 @@ art::Palette Mixed(const art::Palette& sprite, const art::Palette& logo, int lev
 art::IndexedImage ScenePreview(const art::IndexedImage& picture, const art::Palette& shown) {
     art::IndexedImage background = picture;
     for (int y = 0; y < CellSize; ++y)
-        for (int x = 0; x < 5 * CellSize; ++x) background.at(x, y) = 0;
+        for (int x = 0; x < CellCount * CellSize; ++x) background.at(x, y) = 0;
     art::IndexedImage screen = background;
     screen.palette = shown;
     auto draw = [&](int x, int y, int cell, bool opaque) {
@@ -242,7 +243,9 @@ art::IndexedImage ScenePreview(const art::IndexedImage& picture, const art::Pale
             for (int j = 0; j < CellSize; ++j) {
                 uint8_t s = picture.at(cell * CellSize + j, i), b = background.at(x + j, y + i);
                 uint8_t& out = screen.at(x + j, y + i);
-                out = s == Background ? b : (b < 9 || opaque) ? s : uint8_t(8 * s + b + 15);
+                out = s == Background              ? b
+                      : (b < FirstShade || opaque) ? s
+                                                   : uint8_t(8 * s + b + 15);
             }
     };
     draw(70, 98 - 70 / 6, 4, false);
@@ -261,9 +264,9 @@ void PaintSpriteScene(const std::string& assets, const std::string& previews) {
     art::IndexedImage picture(320, 200, 0);
     picture.palette = logoPalette;
     for (int y = 0; y < CellSize; ++y)
-        for (int x = 0; x < 5 * CellSize; ++x) picture.at(x, y) = Background;
-    const std::array<CellMap, 5> cells = ReadCells(assets + "/sprite-cells.txt");
-    for (int cell = 0; cell < 5; ++cell) PaintMonogram(picture, cell, cells[size_t(cell)]);
+        for (int x = 0; x < CellCount * CellSize; ++x) picture.at(x, y) = Background;
+    const std::array<CellMap, CellCount> cells = ReadCells(assets + "/sprite-cells.txt");
+    for (int cell = 0; cell < CellCount; ++cell) PaintMonogram(picture, cell, cells[size_t(cell)]);
     Lettering().Paint(picture);
     art::SaveAndReport(assets + "/sprite.png", picture);
     art::SaveAndReport(assets + "/sprite-palette.png", Swatches(spritePalette));
