@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/driver.h"
 #include "exit_codes.h"
 #include "local_time.h"
 
@@ -21,14 +20,14 @@ ShowRun::ShowRun(const ShowSettings& settings) {
     machine_.setObserver(this);
 }
 
-int ShowRun::run() {
+int ShowRun::run(void (*load)()) {
     // An answer given in advance stands in for whatever input the front
     // end reads the prompt from.
     if (answer_) machine_.console().setInput(&*answer_);
     // The program starts from a DOS prompt, which shows the command typed.
     machine_.console().write("C:\\>frostnight");
     machine_.console().endLine();
-    int exitCode = machine_.run(LoadProgram, DemoMain);
+    int exitCode = machine_.run(load, DemoMain);
     if (exitCode != UserBreakExitCode) machine_.showFinalFrame();
     return exitCode;
 }

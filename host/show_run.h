@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/driver.h"
 #include "frame_log.h"
 #include "given_answer.h"
 #include "keyscript.h"
@@ -50,8 +51,9 @@ class ShowRun : public pc::MachineObserver {
 
     // Types the command at the DOS prompt and runs the program to its end;
     // unless it was broken off, the monitor then shows the frame it ended
-    // on. Returns the program's exit code.
-    int run();
+    // on. `load` gives the program's globals their values (LoadProgram, as
+    // DOS loads it). Returns the program's exit code.
+    int run(void (*load)() = LoadProgram);
 
     // The latest scene's name, empty before the first.
     const std::string& scene() const { return scene_; }

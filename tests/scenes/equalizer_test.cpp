@@ -210,6 +210,11 @@ void PrintTo(const FirstPassCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// One note on track 1, read by the pass after an Esc in the music fade-in.
+FirstPassCase OneNote(const char* name, uint8_t note, Heights heights) {
+    return {name, 20, {{1, note}}, heights};
+}
+
 class EqualizerFirstPass : public Equalizer, public ::testing::WithParamInterface<FirstPassCase> {};
 
 TEST_P(EqualizerFirstPass, LiftsEachBarInRangeOnceAndEndsAfterThePass) {
@@ -249,7 +254,17 @@ INSTANTIATE_TEST_SUITE_P(
         FirstPassCase{"KeyOffByteOnADrumTrack", 150, {{10, 127 + 70}}, {5, 5, 5, 5, 37, 37}},
         FirstPassCase{"RangeEnds", 150, {{6, 12}, {11, 107}, {3, 65}}, {37, 5, 5, 37, 37, 37}},
         FirstPassCase{
-            "NoPitchNoLift", 20, {{1, 127}, {2, 11}, {3, 108}, {4, 127 + 11}}, {5, 5, 5, 5, 5, 5}}),
+            "NoPitchNoLift", 20, {{1, 127}, {2, 11}, {3, 108}, {4, 127 + 11}}, {5, 5, 5, 5, 5, 5}},
+        // Each end of a range where another range begins or ends, and the
+        // note beyond it.
+        OneNote("Note24", 24, {37, 5, 5, 5, 5, 5}), OneNote("Note25", 25, {37, 37, 5, 5, 5, 5}),
+        OneNote("Note39", 39, {37, 37, 5, 5, 5, 5}), OneNote("Note41", 41, {5, 37, 37, 5, 5, 5}),
+        OneNote("Note45", 45, {5, 37, 37, 5, 5, 5}), OneNote("Note46", 46, {5, 5, 37, 5, 5, 5}),
+        OneNote("Note49", 49, {5, 5, 37, 5, 5, 5}), OneNote("Note50", 50, {5, 5, 37, 37, 5, 5}),
+        OneNote("Note55", 55, {5, 5, 37, 37, 5, 5}), OneNote("Note56", 56, {5, 5, 5, 37, 5, 5}),
+        OneNote("Note64", 64, {5, 5, 5, 37, 5, 5}), OneNote("Note66", 66, {5, 5, 5, 5, 37, 5}),
+        OneNote("Note69", 69, {5, 5, 5, 5, 37, 5}), OneNote("Note80", 80, {5, 5, 5, 5, 37, 37}),
+        OneNote("Note81", 81, {5, 5, 5, 5, 5, 37})),
     [](const ::testing::TestParamInfo<FirstPassCase>& info) { return info.param.name; });
 
 TEST_F(Equalizer, AHeldNoteLiftsItsBarAgainOnlyOnceItIsBelowSixty) {

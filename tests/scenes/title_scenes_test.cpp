@@ -145,6 +145,28 @@ TEST_F(TitleScenes, EscapeParksTheFlakesAtTheEndOfTheirFall) {
     EXPECT_EQ(ScreenNow(), before->screen);
 }
 
+// Snow falls for 1000 frames: a flake that passes its fall limit on frame
+// 1000 itself starts again at the top. Flake 1 falls a row every fifth
+// frame and passes its limit (row 170) on reaching row 171; from row 142 it
+// first does on frame 145, then, from the top, 855 frames later on frame
+// 1000, and once more, parked at last, on frame 1855.
+TEST_F(TitleScenes, AFlakePassingItsLimitOnFrame1000StartsAgainAtTheTop) {
+    // The seed for which flake 1 starts on row 142 (its column is drawn
+    // first). A machine of its own: making one clears the memory.
+    uint32_t seed = 0;
+    for (;; ++seed) {
+        pc::Machine probe;
+        probe.setRandomSeed(seed);
+        pc::Randomize();
+        pc::Random(320);
+        if (pc::Random(180) == 142) break;
+    }
+    machine.setRandomSeed(seed);
+    StartSnowfall();
+    SnowfallScene(1);
+    EXPECT_EQ(Frames(), 1855);
+}
+
 // The sway is added to the linear offset: a parked flake (row 200) whose x
 // plus sway is below 0 shows at the end of row 199. Parked flakes draw a
 // new column every frame, so over the clearing some of them do.
