@@ -14,6 +14,11 @@ template <typename T> void Clear(T& global) {
     std::memset(&global, 0, sizeof global);
 }
 
+// A table whose values the program's image holds.
+template <size_t N> void Fill(uint8_t (&global)[N], const uint8_t (&image)[N]) {
+    std::memcpy(global, image, N);
+}
+
 } // namespace
 
 void LoadProgram() {
@@ -31,6 +36,7 @@ void LoadProgram() {
     Clear(SwayTable);
     SnowEscape = 0;
     Clear(SkySpans);
+    Fill(ScrollText, assets::ScrollText);
     ScrollEscape = 0;
     Clear(ScrollAlphabet);
     Clear(SpritePalette);
@@ -43,5 +49,6 @@ void LoadProgram() {
     Clear(Ridge);
     Clear(RidgeScaled);
     Clear(BarTile);
+    Fill(CreditsText, assets::CreditsText);
     GlowLevel = 0;
 }

@@ -100,12 +100,12 @@ void ParseWhen(std::string_view when, std::string_view entry, ScriptedKey& key) 
 
 } // namespace
 
-std::string HeadlessKeyScript() {
+std::string HeadlessKeyScript(const uint8_t* message) {
     // The scene that waits (the scroller) ends once its message has passed.
     std::string waiting;
     for (const SceneMarker& scene : SceneList)
         if (scene.waitsForEsc) waiting = scene.name;
-    return "esc@" + waiting + "+" + std::to_string(ScrollerMessageFrames()) + "f";
+    return "esc@" + waiting + "+" + std::to_string(ScrollerMessageFrames(message)) + "f";
 }
 
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets.h"
 #include "error.h"
 #include "pc/clock.h"
 
@@ -28,8 +29,9 @@ struct ScriptedKey {
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 
 // The keys of a run with nobody watching: Esc in the scroller once its whole
-// message has scrolled past, so that the show ends by itself.
-std::string HeadlessKeyScript();
+// message (laid out as ScrollText) has scrolled past, so that the show ends
+// by itself.
+std::string HeadlessKeyScript(const uint8_t* message = assets::ScrollText);
 
 // The latest frame a key can be timed for: a run lasts at most
 // pc::LongestRunSeconds.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace pc {
 
@@ -183,8 +185,20 @@ uint8_t Machine::readKey() {
     return keyboard_.read();
 }
 
+void Machine::setProgramPatches(std::vector<ProgramPatch> patches) {
+    for (const ProgramPatch& patch : patches)
+        if (patch.bytes.size() > patch.field.size())
+            throw std::invalid_argument("pc: a patch of " + std::to_string(patch.bytes.size()) +
+                                        " bytes for a field of " +
+                                        std::to_string(patch.field.size()));
+    patches_ = std::move(patches);
+}
+
 int Machine::run(void (*load)(), void (*main)()) {
     load();
+    for (const ProgramPatch& patch : patches_)
+        std::fill(std::copy(patch.bytes.begin(), patch.bytes.end(), patch.field.begin()),
+                  patch.field.end(), uint8_t(0));
     try {
         main();
     } catch (const ProgramEnded& end) {

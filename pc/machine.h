@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock.h"
 #include "console.h"
@@ -49,6 +51,14 @@ struct ProgramEnded {
     int exitCode;
 };
 
+// A field of the program's data that the loader fills in once the program's
+// image is in memory, as a loader patches an executable: `bytes` over its
+// start, the rest of the field zeroed.
+struct ProgramPatch {
+    std::span<uint8_t> field;
+    std::vector<uint8_t> bytes;
+};
+
 // The exit code of a run that the user broke off.
 constexpr int UserBreakExitCode = 130;
 // The exit code of an input error at a numeric read.
@@ -65,9 +75,13 @@ class Machine {
     static Machine& Current();
 
     // Runs a program as DOS loads and starts it: `load` gives its globals
-    // their load values, then `main` runs until it ends through DOS (or
-    // returns, exit code 0). Returns the exit code.
+    // their load values, the patches are laid over them, then `main` runs
+    // until it ends through DOS (or returns, exit code 0). Returns the exit
+    // code.
     int run(void (*load)(), void (*main)());
+    // Patches for every later run; throws std::invalid_argument for bytes
+    // that do not fit their field.
+    void setProgramPatches(std::vector<ProgramPatch> patches);
 
     Time now() const { return now_; }
     int64_t frame() const { return frame_; }
@@ -168,6 +182,7 @@ class Machine {
     uint32_t startTimeOfDay_ = 0;
     std::optional<uint32_t> seed_;
     uint32_t randomState_ = 0;
+    std::vector<ProgramPatch> patches_;
     Machine* previous_ = nullptr;
 };
 

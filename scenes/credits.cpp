@@ -11,7 +11,7 @@
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
-const uint8_t (&CreditsText)[CreditsTextSize] = assets::CreditsText;
+uint8_t CreditsText[CreditsTextSize];
 const uint8_t CreditsAlphabet[CreditsGlyphCount] = {
     'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
     'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 143, 142, 153, // Å Ä Ö
@@ -37,6 +37,7 @@ constexpr int FigureOffset = assets::CreditsFigureOffset;
 constexpr int FigureWidth = assets::CreditsFigureWidth, FigureHeight = assets::CreditsFigureHeight;
 constexpr int WidthsOffset = assets::CreditsWidthsOffset;
 const uint8_t* const CreditsWidths = WorkBuffer + WidthsOffset;
+const uint8_t* const DeliveredWidths = assets::CreditsData + WidthsOffset;
 
 // Where the pieces stand on the screen.
 constexpr int CandleLeft = CreditsCandleLeft, CandleTop = CreditsCandleTop;
@@ -49,8 +50,8 @@ constexpr int PassesPerDrop = 60;
 constexpr int MaxFlameDrop = ScreenHeight - FlameTop - FlameHeight;
 
 // The text, as the credits text holds it: each line in a 256-byte field.
-constexpr int LinesPerPage = CreditsLinesPerPage, LineField = 256;
-constexpr int PageField = LinesPerPage * LineField;
+constexpr int LinesPerPage = CreditsLinesPerPage, LineField = CreditsLineField;
+constexpr int PageField = CreditsPageField;
 constexpr int TextTop = CreditsTextTop, LineSpacing = CreditsLineSpacing;
 constexpr int SpaceWidth = CreditsSpaceWidth;
 constexpr int16_t LastPage = 25;
@@ -80,10 +81,10 @@ int GlyphOf(uint8_t character) {
     return 0; // every character of the table is a space or in the alphabet
 }
 
-int LineWidth(const uint8_t* line) {
+int LineWidth(const uint8_t* line, const uint8_t* widths) {
     int width = 0;
     for (int i = 1; i <= line[0]; ++i)
-        width += line[i] == ' ' ? SpaceWidth : CreditsWidths[GlyphOf(line[i])] + 1;
+        width += line[i] == ' ' ? SpaceWidth : widths[GlyphOf(line[i])] + 1;
     return width;
 }
 
@@ -99,7 +100,7 @@ void FlipGlyph(int glyph, int left, int top) {
 void FlipPageText(int page) {
     for (int l = 0; l < LinesPerPage; ++l) {
         const uint8_t* line = CreditsText + page * PageField + l * LineField;
-        int x = CreditsTextCentre - LineWidth(line) / 2;
+        int x = CreditsTextCentre - LineWidth(line, CreditsWidths) / 2;
         for (int i = 1; i <= line[0]; ++i) {
             if (line[i] == ' ') {
                 x += SpaceWidth;
@@ -238,4 +239,9 @@ void CreditsScene() {
         FadeOut(63, 0, 255);
     }
     if (escFlag) FadeOutWithMusic();
+}
+
+// Measured with the delivered font, which the scene copies to WorkBuffer.
+int CreditsLineWidth(const uint8_t* line) {
+    return LineWidth(line, DeliveredWidths);
 }

@@ -32,13 +32,16 @@ void EqualizerScene();
 void CreditsScene();
 
 // The text scroller: its message (a length byte, then the characters), the
-// Esc flag it sets and the characters of its font by glyph number.
-extern const uint8_t (&ScrollText)[256];
+// Esc flag it sets and the characters of its font by glyph number, which
+// BuildScrollAlphabet puts there.
+constexpr int ScrollTextSize = sizeof assets::ScrollText;
+extern uint8_t ScrollText[ScrollTextSize];
 extern uint8_t ScrollEscape;
 extern uint8_t ScrollAlphabet[assets::ScrollerGlyphsCount];
-// Frames from the scene's start until the last column of its message has
-// scrolled off the left edge for the first time.
-int ScrollerMessageFrames();
+void BuildScrollAlphabet();
+// Frames from the scene's start until the last column of a message (laid
+// out as ScrollText) has scrolled off the left edge for the first time.
+int ScrollerMessageFrames(const uint8_t* text);
 
 // The sprite bounce: the sprite drawn over the background copy, the two
 // palettes it moves between, the sine table of its path and its state.
@@ -72,9 +75,15 @@ extern uint8_t BarTile[BarTileHeight][BarTileWidth];
 // the font's glyphs, the order of the flame frames, the glow of the text's
 // colours, and one step of the page cycle.
 constexpr int CreditsTextSize = sizeof assets::CreditsText;
+// Each line of a page lies in a field of a length byte and 255 characters.
+constexpr int CreditsLineField = 256;
+constexpr int CreditsPageField = CreditsLinesPerPage * CreditsLineField;
 constexpr int CreditsGlyphCount = assets::CreditsGlyphsCount;
-extern const uint8_t (&CreditsText)[CreditsTextSize];
+extern uint8_t CreditsText[CreditsTextSize];
 extern const uint8_t CreditsAlphabet[CreditsGlyphCount];
 extern const uint8_t FlameSequence[10];
 extern int16_t GlowLevel;
 void CreditsStep();
+// How many pixels a line (a length byte, then the characters) takes in the
+// credits' font, the last glyph's gap column included.
+int CreditsLineWidth(const uint8_t* line);

@@ -9,7 +9,7 @@
 #include "scenes/scenes.h"
 #include "vga/video.h"
 
-const uint8_t (&ScrollText)[256] = assets::ScrollText;
+uint8_t ScrollText[ScrollTextSize];
 uint8_t ScrollEscape = 0;
 uint8_t ScrollAlphabet[assets::ScrollerGlyphsCount];
 
@@ -31,6 +31,8 @@ constexpr int GapColumns = 19;
 constexpr uint8_t NordicCapitals[3] = {143, 142, 153}; // A-ring, A-diaeresis, O-diaeresis
 constexpr char Punctuation[4] = {'!', ':', ',', '.'};
 
+} // namespace
+
 void BuildScrollAlphabet() {
     int g = 0;
     for (char c = 'A'; c <= 'Z'; ++c) ScrollAlphabet[g++] = uint8_t(c);
@@ -40,6 +42,8 @@ void BuildScrollAlphabet() {
     ScrollAlphabet[g++] = '0';
     ScrollAlphabet[g] = '\'';
 }
+
+namespace {
 
 // The glyph number of a character, or -1 for one the font does not have.
 int GlyphOf(uint8_t character) {
@@ -129,10 +133,9 @@ void ScrollerScene() {
 
 // The wipe-in, a frame per column of the message, then a frame per screen
 // column for the last one drawn at the right edge to leave at the left.
-int ScrollerMessageFrames() {
+int ScrollerMessageFrames(const uint8_t* text) {
     BuildScrollAlphabet();
     int frames = WipeInFrames;
-    for (int i = 1; i <= ScrollText[0]; ++i)
-        frames += ColumnsOf(GlyphOf(ScrollText[i]), assets::ScrollerFont);
+    for (int i = 1; i <= text[0]; ++i) frames += ColumnsOf(GlyphOf(text[i]), assets::ScrollerFont);
     return frames + ScreenWidth;
 }

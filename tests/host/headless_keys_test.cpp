@@ -115,7 +115,7 @@ TEST(HeadlessKeys, EscComesOnTheFrameTheLastColumnOfTheMessageLeavesTheBand) {
     size_t message = Period(scroller.rightInk, 300);
     ASSERT_GT(message, 225u * 6) << "no whole message came in before Esc";
     EXPECT_EQ(*scroller.esc, *scroller.complete + int64_t(message) + ScreenWidth - 1);
-    EXPECT_EQ(*scroller.esc, ScrollerMessageFrames());
+    EXPECT_EQ(*scroller.esc, ScrollerMessageFrames(assets::ScrollText));
 }
 
 TEST(HeadlessKeys, AKeyScriptOrTheWindowPressNothingByThemselves) {
@@ -129,7 +129,7 @@ TEST(HeadlessKeys, AKeyScriptOrTheWindowPressNothingByThemselves) {
     }
     EXPECT_EQ(escapes, 0);
     EXPECT_EQ(EscAfterScroller(Keys(false), 10000), std::nullopt); // the window's
-    EXPECT_EQ(EscAfterScroller(Keys(true), 100000), ScrollerMessageFrames());
+    EXPECT_EQ(EscAfterScroller(Keys(true), 100000), ScrollerMessageFrames(assets::ScrollText));
 }
 
 // The BIOS buffer holds 15 keys; scripted keys that find it full wait for

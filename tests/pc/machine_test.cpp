@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -46,6 +50,53 @@ TEST(Run, LoadsTheProgramThenRunsItToItsExitCode) {
     EXPECT_EQ(machine.run(Load, EndWith7), 7);
     EXPECT_EQ(machine.run(Load, JustReturn), 0);
     EXPECT_EQ(steps, "load main load main ");
+}
+
+namespace {
+
+// A program whose data holds a field of four bytes, set when it loads; its
+// main keeps what it finds there.
+uint8_t field[4];
+std::string found;
+void LoadField() {
+    std::fill(std::begin(field), std::end(field), uint8_t('x'));
+}
+void KeepField() {
+    found.assign(std::begin(field), std::end(field));
+}
+
+} // namespace
+
+// The loader lays its patches over the loaded data before main starts, on
+// every run, and zeroes what a short patch leaves of its field; a patch
+// larger than its field is refused.
+TEST(Run, PatchesTheLoadedProgramsDataBeforeMain) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string found;
+    };
+    const Case cases[] = {
+        {{'a', 'b', 'c', 'd'}, "abcd"},
+        {{'a', 'b'}, std::string("ab\0\0", 4)},
+        {{}, std::string(4, '\0')},
+    };
+    for (const Case& c : cases) {
+        pc::Machine machine;
+        machine.setProgramPatches({{field, c.bytes}});
+        for (int run = 0; run < 2; ++run) {
+            found.clear();
+            EXPECT_EQ(machine.run(LoadField, KeepField), 0);
+            EXPECT_EQ(found, c.found) << "run " << run;
+        }
+    }
+    pc::Machine machine;
+    found.clear();
+    machine.run(LoadField, KeepField);
+    EXPECT_EQ(found, "xxxx") << "a machine without patches";
+    EXPECT_THROW(machine.setProgramPatches({{field, std::vector<uint8_t>(5, 'y')}}),
+                 std::invalid_argument);
+    EXPECT_THROW(machine.setProgramPatches({{std::span(field).first(2), {'a', 'b', 'c'}}}),
+                 std::invalid_argument);
 }
 
 // Before a machine exists, and after the last one has ended, the system's

@@ -45,7 +45,7 @@ int GlyphOf(uint8_t c) {
 }
 
 const uint8_t* Line(int page, int line) {
-    return CreditsText + page * 768 + line * 256;
+    return assets::CreditsText + page * 768 + line * 256;
 }
 
 int LineWidth(const uint8_t* line) {
