@@ -20,7 +20,7 @@ constexpr ValueOption ValueOptions[] = {
     {"--keys", &Options::keys},   {"--frame-log", &Options::frameLog},
     {"--png", &Options::pngDir},  {"--png-frames", &Options::pngFrames},
     {"--wav", &Options::wav},     {"--vgm", &Options::vgm},
-    {"--video", &Options::video},
+    {"--video", &Options::video}, {"--greeting-file", &Options::greetingFile},
 };
 
 uint32_t ParseSeed(const std::string& text) {
@@ -87,6 +87,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
             flag(options.integerScale);
         } else if (arg.name == "--fullscreen") {
             flag(options.fullscreen);
+        } else if (arg.name == "--greeting") {
+            // An empty text is the card's to refuse, in its own words.
+            options.greeting = value();
+        } else if (arg.name == "--to") {
+            options.to = value();
+        } else if (arg.name == "--from") {
+            options.from = value();
         } else if (arg.name == "--no-sound") {
             bool noSound = false;
             flag(noSound);
@@ -111,6 +118,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (options.pngDir.empty() != options.pngFrames.empty())
         throw Error{UsageExitCode, "--png and --png-frames go together"};
+    if (options.greeting && !options.greetingFile.empty())
+        throw Error{UsageExitCode, "--greeting and --greeting-file both give the greeting: one of "
+                                   "them is enough"};
     return options;
 }
 
@@ -169,6 +179,17 @@ std::string HelpText() {
            "                      48 kHz, text-mode frames halved by averaging 2 x 2\n"
            "                      pixels. Both: one frame per emulated frame (70.086 Hz),\n"
            "                      a chapter per scene\n"
+           "  --greeting TEXT     make the show a Christmas card: TEXT scrolls in place of\n"
+           "                      the scroller's message (at most 255 characters of\n"
+           "                      A-Z \u00c5 \u00c4 \u00d6 0-9 ! : , . ' and spaces; small letters "
+           "as\n"
+           "                      capitals, line breaks and runs of spaces as one space);\n"
+           "                      a headless run ends the scroller once it has passed\n"
+           "  --greeting-file FILE  the greeting read from a file of UTF-8 text\n"
+           "  --to NAME           the card's credits page: whom it is for\n"
+           "  --from NAME         and whom it is from (also a video's title); names of\n"
+           "                      A-Z \u00c5 \u00c4 \u00d6 and spaces, as wide as a line of the "
+           "credits\n"
            "  --scale N           the window's size: N x 320 by N x 240 pixels (1 to 16;\n"
            "                      by default the largest that fits the desktop, and\n"
            "                      never larger than that)\n"

@@ -27,6 +27,11 @@ struct Options {
     bool integerScale = false; // whole-number enlargement only, no smoothed rest
     bool fullscreen = false;
     bool sound = true; // false: the window opens no audio device
+    // The viewer's card, as given: the scroller's greeting (or the file it
+    // is read from) and the names on its credits page.
+    std::optional<std::string> greeting;
+    std::string greetingFile;
+    std::optional<std::string> to, from;
 };
 
 // Throws Error for a command line that cannot be run.

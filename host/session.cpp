@@ -59,11 +59,38 @@ void CheckOutputs(const Options& options, const std::optional<FrameSelection>& p
     if (!options.pngDir.empty()) CheckPngFolder(options.pngDir);
 }
 
+// The text of a greeting file. A file far longer than any greeting is
+// refused without being read whole; a byte-order mark at its start, which
+// some editors write, is not part of the text.
+std::string ReadGreetingFile(const std::string& path) {
+    constexpr size_t Largest = 64 * 1024;
+    auto refuse = [&](const std::string& why) {
+        throw Error(UsageExitCode, "--greeting-file " + path + ": " + why);
+    };
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
+    std::string text(Largest + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0) refuse(std::string("cannot be read (") + std::strerror(error) + ")");
+    if (text.size() > Largest)
+        refuse("the file is over 64 KiB, and a greeting has at most 255 characters");
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
+}
+
 } // namespace
+
+Card CardOf(const Options& options) {
+    Card card{options.greeting, options.to, options.from};
+    if (!options.greetingFile.empty()) card.greeting = ReadGreetingFile(options.greetingFile);
+    return card;
+}
 
 ShowSettings ShowSettingsOf(const Options& options) {
     // Headless, nobody is there to end the scroller.
-    return {options.seed, options.keys, options.detail, options.headless};
+    return {options.seed, options.keys, options.detail, options.headless, CardOf(options)};
 }
 
 Session::Session(const Options& options) {
@@ -77,7 +104,7 @@ Session::Session(const Options& options) {
     if (pngSelection)
         pngFrames_ = std::make_unique<PngFrameWriter>(options.pngDir, std::move(*pngSelection));
     if (!options.video.empty()) {
-        video_ = std::make_unique<VideoFile>(options.video);
+        video_ = std::make_unique<VideoFile>(options.video, CardTitle(options.from));
         progress_ = std::make_unique<ProgressLine>();
     }
 }

@@ -95,8 +95,12 @@ class Session : public ShowWatcher {
     std::unique_ptr<SoundThreads> sound_;
 };
 
+// The card that the options give, its greeting read from a file where they
+// name one; throws Error (exit 2) for a file that cannot be read.
+Card CardOf(const Options& options);
+
 // The show run that the options ask for; throws Error (exit 2) for a
-// malformed key script.
+// greeting file that cannot be read.
 ShowSettings ShowSettingsOf(const Options& options);
 
 // Runs the show with these options and returns the program's exit code.

@@ -9,14 +9,17 @@
 namespace host {
 
 ShowRun::ShowRun(const ShowSettings& settings) {
+    CheckCard(settings.card);
     std::vector<ScriptedKey> script;
     if (!settings.keys.empty()) script = ParseKeyScript(settings.keys);
     std::optional<ScriptedKey> standIn;
-    if (settings.unattended) standIn = ParseKeyScript(HeadlessKeyScript())[0];
+    if (settings.unattended)
+        standIn = ParseKeyScript(HeadlessKeyScript(CardScrollText(settings.card).data()))[0];
     if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
     if (settings.answer) answer_.emplace(machine_, std::to_string(*settings.answer));
     machine_.setStartTimeOfDay(LocalTimeOfDay());
     machine_.setRandomSeed(settings.seed);
+    machine_.setProgramPatches(CardPatches(settings.card));
     machine_.setObserver(this);
 }
 

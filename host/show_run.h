@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "card.h"
 #include "driver/driver.h"
 #include "frame_log.h"
 #include "given_answer.h"
@@ -39,11 +40,13 @@ struct ShowSettings {
     // Nobody is there to end the scroller: Esc is pressed in it once its
     // message has scrolled past, unless the script presses a key there.
     bool unattended = false;
+    Card card; // the viewer's greeting and names, laid over the program's texts
 };
 
 class ShowRun : public pc::MachineObserver {
   public:
-    // Throws Error (exit 2) for a malformed key script.
+    // Throws Error (exit 2) for a malformed key script or a card that the
+    // fonts cannot show.
     explicit ShowRun(const ShowSettings& settings);
 
     pc::Machine& machine() { return machine_; }

@@ -98,7 +98,8 @@ std::string VideoFile::FrameRate() {
            std::to_string(pc::FramePeriod / gcd);
 }
 
-VideoFile::VideoFile(const std::string& path) : path_(path) {
+VideoFile::VideoFile(const std::string& path, const std::string& title)
+    : path_(path), title_(title) {
     size_t dot = path.rfind('.'), slash = path.rfind('/');
     std::string extension = dot == std::string::npos || (slash != std::string::npos && dot < slash)
                                 ? ""
@@ -308,7 +309,7 @@ bool VideoFile::breaking() const {
 
 // The chapters and the title as ffmpeg's metadata text.
 std::string VideoFile::metadata() const {
-    std::string text = ";FFMETADATA1\ntitle=Frostnight\n";
+    std::string text = ";FFMETADATA1\ntitle=" + MetadataText(title_) + "\n";
     std::string frame = FrameRate();
     std::string timeBase =
         frame.substr(frame.find('/') + 1) + "/" + frame.substr(0, frame.find('/'));

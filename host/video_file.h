@@ -34,8 +34,9 @@ namespace host {
 class VideoFile {
   public:
     // Checks that ffmpeg is there, that the extension is known and that the
-    // output's folder can be written, and starts ffmpeg. Throws Error.
-    explicit VideoFile(const std::string& path);
+    // output's folder can be written, and starts ffmpeg. Throws Error. The
+    // title goes into the file's metadata.
+    VideoFile(const std::string& path, const std::string& title);
     // Removes the temporary files of a video that was not finished.
     ~VideoFile();
     VideoFile(const VideoFile&) = delete;
@@ -74,6 +75,7 @@ class VideoFile {
     void removeTemporaries();
 
     std::string path_;
+    std::string title_;
     bool mp4_;
     std::string ffmpeg_;
     std::string temporaryStem_; // how the names of the two below begin

@@ -57,7 +57,7 @@ std::optional<std::string> SetParameter(Settings& settings, std::string_view nam
 }
 
 Show::Show(const Settings& settings)
-    : show_({settings.seed, settings.keys, settings.level, settings.fast}) {
+    : show_({settings.seed, settings.keys, settings.level, settings.fast, {}}) {
     pc::Machine& machine = show_.machine();
     machine.console().setInput(&typed_);
     pc::Opl2& chip = machine.opl();

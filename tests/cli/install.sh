@@ -76,6 +76,8 @@ grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$prefix/sha
 grep -qx 'Categories=Game;' "$prefix/share/applications/$id.desktop" || fail "the desktop entry is no Game"
 grep -q '<category>Game</category>' "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo is no Game"
 zcat "$prefix/share/man/man6/frostnight.6.gz" | grep -q '^\.TH FROSTNIGHT "6"' || fail "the manual is not in section 6"
+zcat "$prefix/share/man/man6/frostnight.6.gz" | grep -q '^A\\-Z Å Ä Ö' ||
+    fail "the manual does not name the fonts' Å, Ä and Ö"
 
 # Bash completion: the line typed so far, and the words it completes to.
 completions=(
@@ -85,6 +87,9 @@ completions=(
     "frostnight --int|--integer-scale"
     "frostnight --v|--vgm= --video= --version"
     "frostnight --png $work/pre|$work/prefix"
+    "frostnight --gr|--greeting= --greeting-file="
+    "frostnight --greeting-file $work/pre|$work/prefix"
+    "frostnight --greeting |"
 )
 for case in "${completions[@]}"; do
     line=${case%%|*}

@@ -51,7 +51,8 @@ help=$("$program" --help)
 long=$(awk 'length($0) > 80' <<< "$help")
 [ -z "$long" ] || fail "--help lines wider than 80 columns: $long"
 for word in -h, --version --detail --headless --seed --keys --frame-log --png --png-frames \
-    --wav --vgm --video --scale --integer-scale --fullscreen --no-sound; do
+    --wav --vgm --video --greeting --greeting-file --to --from --scale --integer-scale \
+    --fullscreen --no-sound; do
     grep -q -- "^  .*$word " <<< "$help" || fail "--help does not list $word"
 done
 for code in 0 1 2 106 130; do

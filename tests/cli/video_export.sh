@@ -92,6 +92,8 @@ printf '3\n' | "$program" --headless --seed 1 --keys "$keys" --frame-log "$work/
 [ $? -eq 0 ] || fail "the .mkv run: $(cat "$work/err.txt")"
 [ ! -s "$work/err.txt" ] || fail "the .mkv run wrote to standard error: $(cat "$work/err.txt")"
 check_common "$work/show.mkv" "$work/mkv.log" 0
+title() { ffprobe -v error -show_entries format_tags=title -of csv=p=0 "$1"; }
+[ "$(title "$work/show.mkv")" = Frostnight ] || fail ".mkv title: $(title "$work/show.mkv")"
 read -r width height sar rate < "$work/picture.txt"
 [ "$width x $height $sar" = "320 x 200 5:6" ] || fail ".mkv picture: $width x $height, $sar"
 # Matroska keeps time in milliseconds; its frame rate is the nearest it can say.
@@ -114,11 +116,15 @@ done > "$work/expected.rgb"
     fail "the PNG frames $chosen were not all written"
 cmp -s "$work/decoded.rgb" "$work/expected.rgb" || fail ".mkv frames $chosen differ from the PNGs"
 
-# The .mp4: 1600 x 1200, square pixels, the exact frame rate.
+# The .mp4 (made as a card): 1600 x 1200, square pixels, the exact frame
+# rate, titled by the one the card is from.
 printf '3\n' | "$program" --headless --seed 1 --keys "$keys" --frame-log "$work/mp4.log" \
-    --video "$work/show.mp4" > /dev/null 2> "$work/err.txt"
+    --greeting 'Merry Christmas!' --from $'Bert \n\xc3\x96berg' --video "$work/show.mp4" \
+    > /dev/null 2> "$work/err.txt"
 [ $? -eq 0 ] || fail "the .mp4 run: $(cat "$work/err.txt")"
 check_common "$work/show.mp4" "$work/mp4.log" 1
+[ "$(title "$work/show.mp4")" = $'A Christmas card from Bert \xc3\x96berg' ] ||
+    fail ".mp4 title: $(title "$work/show.mp4")"
 read -r width height sar rate < "$work/picture.txt"
 [ "$width x $height $sar" = "1600 x 1200 1:1" ] || fail ".mp4 picture: $width x $height, $sar"
 # 3146875/44900 in lowest terms.
