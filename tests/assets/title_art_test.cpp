@@ -438,33 +438,82 @@ TEST_F(TitleArt, MoonUsesAllFourGreysInCleanAreas) {
         }
 }
 
-// The limb glows into the sky: the disc's outermost pixels all round are a
-// ring of the darkest grey, one pixel wide, each beside a lighter grey of
-// the disc. Inside, the darkest grey keeps off the rows that the sleigh
-// crosses (18 to 24), where the black silhouette must stand out.
-TEST_F(TitleArt, MoonHasAGlowRingAndNoDarkestGreyUnderTheSleigh) {
-    auto at = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= 52 || y >= 44 ? 0 : int(moon.at(x, y));
-    };
-    const std::pair<int, int> sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    int ring = 0;
+// The disc (greys 2 to 4) is round as the screen shows it, where a pixel is
+// 1.2 times as tall as wide: about 1.2 times as many columns across as rows
+// down, every row's ends within a pixel of that ellipse, and no flat top or
+// bottom (the light greys of its first and last rows span a quarter of its
+// width or less; the limb's partly covered pixels are darker). The rows
+// between keep within a pixel of the ellipse that the disc's width and
+// height give.
+TEST_F(TitleArt, MoonDiscIsRoundOnTheScreen) {
+    int left = 52, right = -1, top = 44, bottom = -1;
     for (int y = 0; y < 44; ++y)
-        for (int x = 0; x < 52; ++x) {
-            if (at(x, y) == 0) continue;
-            bool outer = false, besideDisc = false;
-            for (auto [dx, dy] : sides) {
-                outer |= at(x + dx, y + dy) == 0;
-                besideDisc |= at(x + dx, y + dy) >= 2;
-            }
-            if (outer) {
-                ++ring;
-                EXPECT_EQ(at(x, y), 1) << "limb pixel at " << x << "," << y;
-                EXPECT_TRUE(besideDisc) << "ring thicker than a pixel at " << x << "," << y;
-            } else if (y >= 18 && y <= 24) {
-                EXPECT_NE(at(x, y), 1) << "darkest grey under the sleigh at " << x << "," << y;
+        for (int x = 0; x < 52; ++x)
+            if (moon.at(x, y) >= 2)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+    ASSERT_GT(bottom, top);
+    const double a = (right - left + 1) / 2.0, b = (bottom - top + 1) / 2.0;
+    const double cx = left + a, cy = top + b;
+    EXPECT_NEAR(a / b, 1.2, 0.06);
+    for (int y = top; y <= bottom; ++y) {
+        int first = 52, last = -1, light = 0;
+        for (int x = 0; x < 52; ++x)
+            if (moon.at(x, y) >= 2) first = std::min(first, x), last = std::max(last, x);
+        for (int x = first; x <= last; ++x) light += moon.at(x, y) >= 3;
+        double v = (y + 0.5 - cy) / b, half = a * std::sqrt(std::max(0.0, 1.0 - v * v));
+        if (y == top || y == bottom) {
+            EXPECT_LE(light * 4, right - left + 1) << "flat row " << y;
+            continue;
+        }
+        EXPECT_NEAR(first, cx - half, 1.0) << "row " << y;
+        EXPECT_NEAR(last + 1, cx + half, 1.0) << "row " << y;
+    }
+}
+
+// The limb glows into the sky: the disc is wrapped in a halo of the darkest
+// grey that is solid next to it and thins out over the next pixels (counted
+// in steps off the disc), gone six steps off. Inside, the rows that the
+// sleigh crosses (18 to 24) are the two lightest greys, where the black
+// silhouette stands out.
+TEST_F(TitleArt, MoonHasAGlowHaloAndALightBeltUnderTheSleigh) {
+    std::vector<int> steps(52 * 44, 1000);
+    std::vector<std::pair<int, int>> queue;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x)
+            if (moon.at(x, y) >= 2) steps[size_t(y * 52 + x)] = 0, queue.emplace_back(x, y);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto [x, y] = queue[i];
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= 52 || ny >= 44 || steps[size_t(ny * 52 + nx)] < 1000)
+                continue;
+            steps[size_t(ny * 52 + nx)] = steps[size_t(y * 52 + x)] + 1;
+            queue.emplace_back(nx, ny);
+        }
+    }
+    std::array<int, 8> halo{}, all{};
+    for (int i = 0; i < 52 * 44; ++i) {
+        int k = std::min(steps[size_t(i)], 7);
+        if (k == 0) continue;
+        ++all[size_t(k)];
+        halo[size_t(k)] += moon.pixels[size_t(i)] == 1;
+        EXPECT_TRUE(moon.pixels[size_t(i)] == 0 || moon.pixels[size_t(i)] == 1) << "pixel " << i;
+    }
+    EXPECT_EQ(halo[1], all[1]) << "the halo has gaps next to the disc";
+    EXPECT_GE(halo[2] * 2, all[2]) << "the halo is not solid a step off the disc";
+    EXPECT_GT(halo[3], 0);
+    EXPECT_LT(halo[3] * all[2], halo[2] * all[3]) << "the halo does not thin out";
+    for (int k = 6; k < 8; ++k) EXPECT_EQ(halo[size_t(k)], 0) << k << " steps off the disc";
+    for (int y = 18; y <= 24; ++y)
+        for (int x = 1; x + 1 < 52; ++x) {
+            bool interior = moon.at(x, y) >= 2;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                interior &= moon.at(x + dx, y + dy) >= 2;
+            if (interior) {
+                EXPECT_GE(moon.at(x, y), 3) << "dark grey under the sleigh at " << x << "," << y;
             }
         }
-    EXPECT_GE(ring, 100);
 }
 
 TEST_F(TitleArt, RisenMoonLeavesFourToSixRowsOfSkyAboveTheLogo) {
@@ -473,7 +522,7 @@ TEST_F(TitleArt, RisenMoonLeavesFourToSixRowsOfSkyAboveTheLogo) {
     for (int x = 0; x < 52; ++x) {
         int moonBottom = -1, logoTop = -1;
         for (int y = 0; y < 44; ++y)
-            if (moon.at(x, y) != 0) moonBottom = 6 + y;
+            if (moon.at(x, y) >= 2) moonBottom = 6 + y; // the disc, not its halo
         for (int y = 68; y >= 0; --y)
             if (logo.at(80 + x - LogoLeft, y) != 0) logoTop = 40 + y;
         if (moonBottom >= 0 && logoTop >= 0) fewest = std::min(fewest, logoTop - moonBottom - 1);

@@ -1,19 +1,22 @@
 // The full moon: a disc that looks round on the 320 x 200 screen (its pixels
 // are taller than wide), with its seas, bright ray craters and a few
-// shadowed highland craters, in flat areas of the four moon greys:
-// highlands, rays and crater floors lightest, then the seas and the rim,
-// the seas' deep middles, and the darkest floor. Around the disc a ring of
-// the darkest grey lets the limb glow into the black sky. No dithering, so
-// the disc stays clean at 1:1.
+// shadowed highland craters, in flat areas of the moon's greys: highlands,
+// rays and crater floors lightest (entry 4), then the seas (3) and their
+// deep middles (2). The limb is smoothed: a pixel that the disc only
+// partly covers takes a grey between its surface's and the darkest, so the
+// outline steps round instead of running flat across the top. Around it
+// the darkest grey (1) is a halo of moonlight in the black sky, solid next
+// to the limb and thinning out in a stipple over the image's spare border.
+// No dither on the disc itself, so it stays clean at 1:1.
 // The seas are drawn as they lie but so that the disc does not read as a
 // face: the deep middle of the north west is one long stretch from the
-// great round sea into the ocean, not an eye beside another, and only the
-// lone oval by the right limb is darkest. Their outlines are smooth: each
-// is a sum of soft blobs cut at one level.
-// The disc sits at the top of its image, so that a few rows of sky stay
-// between the risen moon and the logo below it. The sleigh crosses rows 18
-// to 24 of the image: there the disc is a belt of the two lightest greys,
-// so the black silhouette stands out all the way across.
+// great round sea into the ocean, not an eye beside another. Their
+// outlines are smooth and irregular: each sea is a sum of soft blobs,
+// warped and roughened by noise, cut at one level.
+// The disc sits high in its image, so that a few rows of sky stay between
+// the risen moon and the logo below it. The sleigh crosses rows 18 to 24 of
+// the image: there the disc is a belt of the two lightest greys, so the
+// black silhouette stands out all the way across.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -25,10 +28,11 @@ namespace title {
 
 namespace {
 
-constexpr double CentreX = 26.0, CentreY = 19.5, RadiusY = 17.0, RadiusX = RadiusY * 1.2;
+constexpr double CentreX = 26.0, CentreY = 20.0, RadiusY = 16.5, RadiusX = RadiusY * 1.2;
 
-// The grey steps, darkest first: entries 1 to 4.
-enum Step { Darkest, Sea, Edge, Highland };
+// The grey steps, darkest first: entries 1 to 4. The halo's grey lies only
+// outside the disc.
+enum Step { Halo, Sea, Edge, Highland };
 
 // One soft blob of a sea, an ellipse in disc coordinates (-1..1 across, y
 // down). A sea's outline is where the summed blobs reach one half.
@@ -63,18 +67,25 @@ constexpr Blob Seas[] = {
 // The seas' deep middles, a step darker again, all north or south of the
 // belt that the sleigh crosses: one long stretch in the north west from the
 // great round sea into the ocean, smaller ones in the tranquil sea, the
-// oval and the two seas of the south west.
+// oval by the right limb and the two seas of the south west.
 constexpr Blob Deeps[] = {
     {-0.72, -0.42, 0.13, 0.17}, {-0.56, -0.58, 0.14, 0.10}, {-0.36, -0.52, 0.22, 0.15},
-    {0.48, -0.30, 0.12, 0.08},  {0.80, -0.34, 0.08, 0.11},  {-0.26, 0.52, 0.15, 0.08},
+    {0.48, -0.30, 0.12, 0.08},  {0.80, -0.34, 0.09, 0.12},  {-0.26, 0.52, 0.15, 0.08},
     {-0.56, 0.52, 0.09, 0.07},
 };
 
-// The darkest floor: the lone oval's.
-constexpr Blob Floors[] = {{0.81, -0.34, 0.05, 0.08}};
-
-// The rows of the light belt, where the sleigh crosses: no dark grey there.
+// The rows of the light belt, where the sleigh crosses: no deep sea there.
 constexpr int BeltFirst = 17, BeltLast = 25;
+
+// A sea's field at a point of the disc: its blobs summed where noise has
+// pushed the point a little aside, with a grain of noise on top, so that
+// the outline where the field reaches one half wanders like a real shore
+// instead of following the blobs' ellipses.
+template <size_t N> double SeaField(const Blob (&blobs)[N], double u, double v, uint32_t seed) {
+    double wu = u + 0.07 * Noise2(u * 5.0 + 3.1, v * 5.0, seed),
+           wv = v + 0.07 * Noise2(u * 5.0, v * 5.0 + 7.3, seed + 1);
+    return Field(blobs, wu, wv) + 0.1 * Fbm2(u * 7.0, v * 7.0, 2, seed + 2);
+}
 
 // A ray crater: streaks of its bright ejecta run out over the seas.
 struct RayCrater {
@@ -126,35 +137,31 @@ constexpr Crater Craters[] = {{0.20, 0.62, 2.3},   {-0.46, 0.72, 1.7}, {0.46, 0.
                               {0.04, 0.86, 1.4},   {0.20, 0.18, 1.5},  {0.52, -0.66, 1.5},
                               {-0.52, -0.80, 1.4}, {0.02, -0.30, 1.3}};
 
-Step SeaStep(double u, double v) {
-    if (Field(Floors, u, v) > 0.5) return Darkest;
-    if (Field(Deeps, u, v) > 0.5) return Sea;
-    return Field(Seas, u, v) > 0.5 ? Edge : Highland;
+Step SeaStep(double u, double v, bool belt) {
+    if (!belt && SeaField(Deeps, u, v, 95) > 0.5) return Sea;
+    return SeaField(Seas, u, v, 91) > 0.5 ? Edge : Highland;
 }
 
-// The grey step of a pixel inside the disc.
+// The grey step of a pixel's surface, as if the disc covered it whole.
 Step GreyStep(double x, double y) {
     double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
-    Step step = SeaStep(u, v);
+    bool belt = y >= BeltFirst && y < BeltLast + 1;
+    Step step = SeaStep(u, v, belt);
     // Rays lighten the seas by a step; the highlands are as light already.
     if (step < Highland && OnRay(x, y)) step = Step(step + 1);
     for (const RayCrater& c : RayCraters()) {
         double d = std::hypot(x - (CentreX + c.u * RadiusX), y - (CentreY + c.v * RadiusY));
+        double away = (x - (CentreX + c.u * RadiusX)) + (y - (CentreY + c.v * RadiusY));
         if (d < c.radius)
             step = Highland;
-        else if (d < c.radius + 1.0)
-            step = std::min(step, Edge); // a darker ring sets it off
+        else if (d < c.radius + 1.0 && away > 0.0)
+            step = std::min(step, Edge); // a rim of shadow on the side away from the light
     }
     for (const Crater& c : Craters) {
         double dx = x - (CentreX + c.u * RadiusX), dy = y - (CentreY + c.v * RadiusY);
         double d = std::hypot(dx, dy);
         if (d < c.radius && d > c.radius * 0.35 && dx + dy < -0.3) step = std::min(step, Edge);
     }
-    // The limb: a step darker all round, two on the side away from the
-    // light (the lower right) except in the belt.
-    double limb = std::hypot(u, v);
-    bool belt = y >= BeltFirst && y < BeltLast + 1;
-    if (limb > 0.93) step = std::min(step, (u + v > 0.5 && limb > 0.95 && !belt) ? Sea : Edge);
     return step;
 }
 
@@ -173,13 +180,31 @@ double DiscCoverage(int x, int y) {
 
 } // namespace
 
+// How far a point lies outside the limb, in pixel widths (a row counts as
+// the 1.2 widths that it is tall on the screen); 0 on the limb or inside.
+double OutsideLimb(double x, double y) {
+    double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
+    return std::fmax(0.0, (std::hypot(u, v) - 1.0) * RadiusX);
+}
+
+// A pixel that the disc covers by less than this belongs to the halo, which
+// is solid this far off the limb.
+constexpr double DiscCover = 0.3, SolidHalo = 1.9;
+
 art::IndexedImage PaintMoon(const art::Palette& palette) {
     art::IndexedImage img(MoonWidth, MoonHeight, 0);
     img.palette = palette;
+    auto grey = [](int step) { return uint8_t(MoonGreyFirst + step); };
     for (int y = 0; y < MoonHeight - 1; ++y)
-        for (int x = 1; x < MoonWidth; ++x)
-            if (DiscCoverage(x, y) >= 0.6)
-                img.at(x, y) = uint8_t(MoonGreyFirst + GreyStep(x + 0.5, y + 0.5));
+        for (int x = 1; x < MoonWidth; ++x) {
+            double cover = DiscCoverage(x, y);
+            if (cover < DiscCover) continue;
+            // A partly covered pixel of the limb: its surface's grey mixed
+            // towards the halo's by how much of it lies off the disc.
+            Step surface = GreyStep(x + 0.5, y + 0.5);
+            int step = int(std::lround(int(Halo) + (int(surface) - int(Halo)) * cover));
+            img.at(x, y) = grey(std::max<int>(step, Sea));
+        }
     // A lone darker pixel in a flat area reads as noise, not as a feature:
     // it takes the colour around it. Lone bright pixels are the bright
     // craters and stay.
@@ -187,36 +212,38 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
     for (int y = 1; y + 1 < MoonHeight; ++y)
         for (int x = 1; x + 1 < MoonWidth; ++x) {
             uint8_t v = painted.at(x, y), left = painted.at(x - 1, y);
-            if (v && v < MoonGreyFirst + Highland && left > v && left == painted.at(x + 1, y) &&
+            if (v && v < grey(Highland) && left > v && left == painted.at(x + 1, y) &&
                 left == painted.at(x, y - 1) && left == painted.at(x, y + 1))
                 img.at(x, y) = left;
         }
-    // Where two outlines cross they can leave a 2 x 2 checker, which
-    // flickers as the moon moves; give such a block's top right the colour
-    // of its top left, until none is left.
+    // The halo: solid next to the limb, then a stipple of lone pixels (none
+    // touching another, so that it reads as a glow, not as fur) that thins
+    // out to nothing about four pixels off it.
+    art::IndexedImage solid = img;
+    for (int y = 0; y < MoonHeight - 1; ++y)
+        for (int x = 1; x < MoonWidth; ++x)
+            if (!img.at(x, y) && OutsideLimb(x + 0.5, y + 0.5) < SolidHalo)
+                img.at(x, y) = solid.at(x, y) = grey(Halo);
+    for (int y = 0; y < MoonHeight - 1; ++y)
+        for (int x = 1; x < MoonWidth - 1; ++x) {
+            if (img.at(x, y)) continue;
+            double d = OutsideLimb(x + 0.5, y + 0.5) - SolidHalo;
+            bool alone = true;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
+                alone &= y + dy < 0 || img.at(x + dx, y + dy) == solid.at(x + dx, y + dy);
+            if (alone && Hash01(x, y, 97) < 0.55 * (1.0 - d / 1.8)) img.at(x, y) = grey(Halo);
+        }
+    // A 2 x 2 checker flickers as the moon moves; give such a block's top
+    // right the colour of its top left, until none is left.
     for (bool changed = true; changed;) {
         changed = false;
         for (int y = 0; y + 1 < MoonHeight; ++y)
             for (int x = 0; x + 1 < MoonWidth; ++x) {
                 uint8_t a = img.at(x, y), b = img.at(x + 1, y);
-                if (a != b && img.at(x + 1, y + 1) == a && img.at(x, y + 1) == b && a && b)
+                if (a != b && img.at(x + 1, y + 1) == a && img.at(x, y + 1) == b)
                     img.at(x + 1, y) = a, changed = true;
             }
     }
-    // The glow: the sky pixels that touch the disc, side by side or above
-    // and below, take the darkest grey.
-    art::IndexedImage disc = img;
-    for (int y = 0; y < MoonHeight - 1; ++y)
-        for (int x = 1; x < MoonWidth; ++x) {
-            if (disc.at(x, y)) continue;
-            bool touches = false;
-            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                int nx = x + dx, ny = y + dy;
-                touches |=
-                    nx >= 0 && ny >= 0 && nx < MoonWidth && ny < MoonHeight && disc.at(nx, ny) != 0;
-            }
-            if (touches) img.at(x, y) = uint8_t(MoonGreyFirst + Darkest);
-        }
     return img;
 }
 
