@@ -28,8 +28,7 @@ int ShowRun::run(void (*load)()) {
     // end reads the prompt from.
     if (answer_) machine_.console().setInput(&*answer_);
     // The program starts from a DOS prompt, which shows the command typed.
-    machine_.console().write("C:\\>frostnight");
-    machine_.console().endLine();
+    machine_.typeCommand("frostnight");
     int exitCode = machine_.run(load, DemoMain);
     if (exitCode != UserBreakExitCode) machine_.showFinalFrame();
     return exitCode;

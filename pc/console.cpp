@@ -89,6 +89,11 @@ void Console::writeLine(std::string_view text) {
     }
 }
 
+void Console::prompt() {
+    if (vga_.cursorOffset() % Vga::TextColumns != 0) endLine();
+    write(DosPrompt);
+}
+
 void Console::eraseLastCharacter() {
     int offset = vga_.cursorOffset();
     if (offset == 0) return;

@@ -31,6 +31,9 @@ struct IntegerToken {
 // An optionally signed decimal integer that fits in 32 bits, and nothing else.
 IntegerToken ParseIntegerToken(std::string_view token);
 
+// What DOS shows at its prompt, before the command typed there.
+constexpr std::string_view DosPrompt = "C:\\>";
+
 // An answer as an error message repeats it: in double quotes, control and
 // non-ASCII bytes written as \xNN, and cut with "..." once the quoted text
 // would pass QuotedAnswerLength characters, so that a huge or binary answer
@@ -55,6 +58,9 @@ class Console {
     void endLine();
     // Moves the cursor back over the last character and blanks it.
     void eraseLastCharacter();
+    // DOS's prompt at the start of a line (a new one if the cursor is not
+    // at the start of one), the cursor after it; on the text screen only.
+    void prompt();
 
     // Skips blanks, tabs and empty lines, takes the next token and drops the
     // rest of its line. Nothing when the token is not an integer or the

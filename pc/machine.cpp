@@ -194,17 +194,25 @@ void Machine::setProgramPatches(std::vector<ProgramPatch> patches) {
     patches_ = std::move(patches);
 }
 
+void Machine::typeCommand(std::string_view command) {
+    console_.prompt();
+    console_.write(command);
+    console_.endLine();
+}
+
 int Machine::run(void (*load)(), void (*main)()) {
     load();
     for (const ProgramPatch& patch : patches_)
         std::fill(std::copy(patch.bytes.begin(), patch.bytes.end(), patch.field.begin()),
                   patch.field.end(), uint8_t(0));
+    int exitCode = 0;
     try {
         main();
     } catch (const ProgramEnded& end) {
-        return end.exitCode;
+        exitCode = end.exitCode;
     }
-    return 0;
+    console_.prompt();
+    return exitCode;
 }
 
 void Machine::terminate(int exitCode) {

@@ -74,10 +74,13 @@ class Machine {
     // The machine that pc.h reaches (the one most recently made).
     static Machine& Current();
 
+    // A command typed at the DOS prompt and Enter: the prompt, the command
+    // and a line end on the text screen.
+    void typeCommand(std::string_view command);
     // Runs a program as DOS loads and starts it: `load` gives its globals
     // their load values, the patches are laid over them, then `main` runs
-    // until it ends through DOS (or returns, exit code 0). Returns the exit
-    // code.
+    // until it ends through DOS (or returns, exit code 0), and DOS shows its
+    // prompt again. Returns the exit code.
     int run(void (*load)(), void (*main)());
     // Patches for every later run; throws std::invalid_argument for bytes
     // that do not fit their field.

@@ -99,6 +99,56 @@ TEST(Run, PatchesTheLoadedProgramsDataBeforeMain) {
                  std::invalid_argument);
 }
 
+namespace {
+
+void WriteALine() {
+    pc::ConsoleWriteLine("Select detail level:");
+}
+void WriteWithoutLineEnd() {
+    pc::Machine::Current().console().write("3");
+}
+void EndAtOnce() {
+    pc::Terminate(3);
+}
+void AnswerNotANumber() {
+    pc::ConsoleReadInteger();
+}
+
+} // namespace
+
+// The program's end returns to DOS, which shows its prompt again at the
+// start of a line: below what the program wrote, on a new line where the
+// program left the cursor inside one, and after any way of ending.
+TEST(Run, DosShowsItsPromptAgainWhenTheProgramEnds) {
+    struct Case {
+        const char* name;
+        void (*main)();
+        std::vector<std::string> rows; // the text screen's first rows afterwards
+    };
+    const Case cases[] = {
+        {"a line written", WriteALine, {"C:\\>frostnight", "Select detail level:", "C:\\>"}},
+        {"a line left open", WriteWithoutLineEnd, {"C:\\>frostnight", "3", "C:\\>"}},
+        {"ended at once", EndAtOnce, {"C:\\>frostnight", "C:\\>", ""}},
+        {"an input error",
+         AnswerNotANumber,
+         {"C:\\>frostnight",
+          "Error 106: invalid numeric input (the input ended before a number was "
+          "entered).",
+          "C:\\>"}},
+    };
+    for (const Case& c : cases) {
+        pc::Machine machine;
+        machine.typeCommand("frostnight");
+        machine.run(Load, c.main);
+        std::vector<std::string> rows;
+        for (size_t row = 0; row < c.rows.size(); ++row) rows.push_back(TextRow(machine, int(row)));
+        EXPECT_EQ(rows, c.rows) << c.name;
+        int promptRow = int(c.rows.size()) - (c.rows.back().empty() ? 2 : 1);
+        EXPECT_EQ(machine.vga().cursorOffset(), promptRow * pc::Vga::TextColumns + 4)
+            << c.name << ": the cursor is not after the prompt";
+    }
+}
+
 // Before a machine exists, and after the last one has ended, the system's
 // calls end the program with a message instead of following a null pointer.
 TEST(MachineDeathTest, CallsWithNoMachineEndWithAMessage) {

@@ -1,6 +1,8 @@
 // The whole show on an emulated PC, watched at the timer hook: song A
 // resumes from the one position saved before the scroller, both times, and
-// the hook is in place for the equalizer and the credits and gone at the end.
+// the hook is in place for the equalizer and the credits and gone at the
+// end; the text screen it ends on, cleared by the mode set, then shows
+// DOS's prompt again.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -79,6 +81,9 @@ TEST_P(WholeShow, SongAResumesFromTheOneSavedPositionAndTheHookEndsWithTheShow) 
     EXPECT_FALSE(hookedAtMarker["checker-balls"]);
     EXPECT_EQ(machine.vector(pc::TimerTickVector), biosTick);
     EXPECT_FALSE(machine.vga().graphics());
+    EXPECT_EQ(TextRow(machine, 0), "C:\\>");
+    for (int row = 1; row < pc::Vga::TextRows; ++row) EXPECT_EQ(TextRow(machine, row), "") << row;
+    EXPECT_EQ(machine.vga().cursorOffset(), 4) << "the cursor is not after the prompt";
 }
 
 INSTANTIATE_TEST_SUITE_P(DetailLevels, WholeShow, ::testing::Values(1, 5));

@@ -50,6 +50,14 @@ class Recorder : public pc::MachineObserver {
     }
 };
 
+// The characters of a row of the text screen, trailing blanks left out.
+inline std::string TextRow(const pc::Machine& machine, int row) {
+    const uint8_t* cells = machine.vga().textMemory() + row * pc::Vga::TextColumns * 2;
+    std::string text;
+    for (int column = 0; column < pc::Vga::TextColumns; ++column) text += char(cells[column * 2]);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 // Runs `body` and returns the exit code it ends the program with, or
 // nothing when it returns normally.
 inline std::optional<int> ExitCodeOf(const std::function<void()>& body) {
