@@ -220,6 +220,10 @@ FfmpegProcess::Waiting FfmpegProcess::pump(int input, size_t limit, Clock::durat
     while (mine.bytes > limit) {
         bool broken = breaking();
         if (leaveOnBreak && broken) return Waiting::Break;
+        if (broken && Clock::now() - *breakSeen_ >= BreakStopLimit) {
+            stop();
+            break;
+        }
         // An ffmpeg that has ended takes nothing more, even when something
         // it started still holds its pipes open.
         if (idle && exited()) {
@@ -288,13 +292,22 @@ bool FfmpegProcess::send(Queue& queue, int fd) {
     return true;
 }
 
-// Copies what is left of the caller's bytes, which write() must give back.
+// Copies the caller's bytes, which write() must give back; a piece under
+// way stays one piece (its written part included), so that dropping the
+// queue never cuts one.
 void FfmpegProcess::keepBorrowed(Queue& queue) {
     if (!queue.borrowed) return;
-    size_t from = queue.pieces.empty() ? queue.sent : 0;
-    queue.pieces.emplace_back(queue.borrowed + from, queue.borrowedSize - from);
-    if (from) queue.sent = 0;
+    queue.pieces.emplace_back(queue.borrowed, queue.borrowedSize);
     queue.borrowed = nullptr;
+}
+
+// Drops what waits for the pipes and asks ffmpeg to stop: at once if its
+// inputs have ended, else once they are (its readers must see their end).
+void FfmpegProcess::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    for (Queue& queue : queues_) queue = Queue{};
+    if (pipes_.empty()) kill(pid_, SIGINT);
 }
 
 // Whether the user has asked for a break; notes when that was first seen.
@@ -314,6 +327,7 @@ void FfmpegProcess::checkStall(const std::string& what) {
         if (activity_ != NotSeen) lastActive_ = now;
         activity_ = activity;
     }
+    if (breaking() && now - *breakSeen_ >= BreakStopLimit) stop();
     if (breaking() && now - *breakSeen_ >= BreakFinishLimit) {
         end();
         throw Error(OutputExitCode, "the break ended ffmpeg, which had " + what + " " +
@@ -383,12 +397,16 @@ int FfmpegProcess::waitForExit() {
     }
 }
 
-void FfmpegProcess::finish() {
+bool FfmpegProcess::finish() {
     for (size_t i = 0; i < pipes_.size(); ++i) pump(int(i), 0, Forever, false);
     closeInputs();
+    if (stopped_) kill(pid_, SIGINT);
     int status = waitForExit();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw Error(OutputExitCode, failure("ffmpeg failed"));
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 0 || (stopped_ && code == StoppedExitCode)) return !stopped_;
+    throw Error(OutputExitCode, failure(stopped_ ? "ffmpeg did not end the file when the break "
+                                                   "asked it to stop"
+                                                 : "ffmpeg failed"));
 }
 
 std::string FfmpegProcess::failure(const std::string& what) const {

@@ -16,10 +16,13 @@
 // No wait lasts for ever. ffmpeg is judged by the bytes it moves: one that
 // takes nothing from its inputs and reads and writes nothing else for the
 // stall limit has stalled, however busy its processor is. Once the user has
-// asked for a break, what is left (the queued data, ffmpeg's own end) has
-// BreakFinishLimit, so that the program ends within a second whatever
-// ffmpeg does. An ffmpeg that is ended goes with its whole process group:
-// whatever it started ends too.
+// asked for a break, ffmpeg has BreakStopLimit to take what is queued and
+// end; then what is still queued is dropped and ffmpeg is asked to stop
+// (SIGINT, as at its own terminal), which it does by ending the file with
+// what it has. An ffmpeg that has not ended BreakFinishLimit after the
+// break is ended, so the program ends within a second whatever ffmpeg
+// does. An ffmpeg that is ended goes with its whole process group: whatever
+// it started ends too.
 #pragma once
 
 #include <sys/types.h>
@@ -65,16 +68,21 @@ class FfmpegProcess {
     // ffmpeg stopped or stalled, ending it.
     void write(int input, const void* data, size_t size);
     // Writes what is queued, ends every input and waits for ffmpeg to end;
-    // throws Error with ffmpeg's own words when it failed.
-    void finish();
+    // throws Error with ffmpeg's own words when it failed. False when a
+    // break had it stop before it had taken everything.
+    bool finish();
 
     static constexpr size_t QueueLimit = size_t(32) << 20;
     // How long ffmpeg may move no byte before it counts as stalled.
     static constexpr Clock::duration StallLimit = std::chrono::seconds(30);
-    // How long ffmpeg has to end once a break is asked for: on a loaded
-    // two-core machine a working ffmpeg takes the rest of an .mp4 and ends
-    // it in about half of this.
+    // How long after a break ffmpeg may go on taking what is queued (on an
+    // idle machine it takes the rest of an .mp4 and ends well within this;
+    // on two loaded cores it is stopped), and when it is ended whatever it
+    // does (a stopped ffmpeg ends within about 150 ms).
+    static constexpr Clock::duration BreakStopLimit = std::chrono::milliseconds(300);
     static constexpr Clock::duration BreakFinishLimit = std::chrono::milliseconds(700);
+    // What ffmpeg exits with when a signal has stopped it.
+    static constexpr int StoppedExitCode = 255;
 
   private:
     // Data waiting for one pipe. The newest piece may be borrowed: the
@@ -93,6 +101,7 @@ class FfmpegProcess {
     Waiting pump(int input, size_t limit, Clock::duration patience, bool leaveOnBreak);
     bool send(Queue& queue, int fd);
     void keepBorrowed(Queue& queue);
+    void stop();
     bool breaking();
     void checkStall(const std::string& what);
     long long activity() const;
@@ -113,6 +122,7 @@ class FfmpegProcess {
     Clock::time_point lastActive_ = Clock::now();
     long long activity_ = -2;
     std::optional<Clock::time_point> breakSeen_;
+    bool stopped_ = false; // asked to stop after a break
     struct sigaction oldPipe_ {};
 };
 

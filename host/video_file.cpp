@@ -290,7 +290,7 @@ void VideoFile::finish() {
         std::vector<int16_t> silence(size_t(wanted - samplesWritten_), 0);
         encoder_->write(1, silence.data(), silence.size() * sizeof(int16_t));
     }
-    encoder_->finish();
+    encoder_->finish(); // stopped by a break, it ends with the frames it has
     encoder_.reset();
     // Adding the chapters copies the whole file, which a break does not
     // wait for: a run broken off keeps its streams without chapters, and so
@@ -360,12 +360,11 @@ bool VideoFile::addChapters() {
         FfmpegProcess copy(ffmpeg_, args, 1, temporaryStem_, [this] { return breaking(); });
         std::string text = metadata();
         copy.write(0, text.data(), text.size());
-        copy.finish();
+        return copy.finish(); // a copy stopped by a break is not whole
     } catch (const Error&) {
         if (!breaking()) throw;
         return false;
     }
-    return true;
 }
 
 } // namespace host

@@ -14,7 +14,9 @@
 // ffmpeg encodes while the run goes on; at the end a second, quick ffmpeg
 // run copies the streams with the chapters (known only then) into the
 // output, which is renamed into place whole. A run broken off ends within a
-// second: its video is put in place without that copy, so without chapters.
+// second: its video is put in place without that copy, so without chapters,
+// and where ffmpeg cannot take the frames still queued in time (a loaded
+// machine), it is stopped and ends the file with those it has.
 #pragma once
 
 #include <cstdint>

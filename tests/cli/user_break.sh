@@ -84,9 +84,10 @@ check_files tty
 # (.mkv and .mp4 in turn), while PNG frames are still being encoded. Each
 # ends the program with 130 within the budget (1 s with a video); every
 # output is whole up to the break: each PNG frame up to it ends with its
-# IEND chunk, as many as the frame log has lines, and the video has one
-# frame for each of them (and no chapters: adding them copies the whole
-# file, which a break does not wait for).
+# IEND chunk, as many as the frame log has lines, and the video plays with
+# the frames up to the break (the last of them dropped where ffmpeg had
+# not taken them a moment after it) and no chapters (adding them copies
+# the whole file, which a break does not wait for).
 mkfifo "$work/input"
 for signal in INT TERM HUP QUIT; do
     for where in prompt show; do
@@ -112,7 +113,7 @@ for signal in INT TERM HUP QUIT; do
             budget=$video_budget expect_break "SIG$signal in the show with a video" kill -$signal $pid
             frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
                 stream=nb_read_frames -of csv=p=0 "$video")
-            [ "$frames" -eq "$(wc -l < "$work/$name.log")" ] ||
+            [ "$frames" -ge 1 ] && [ "$frames" -le "$(wc -l < "$work/$name.log")" ] ||
                 fail "$name: $frames video frames for $(wc -l < "$work/$name.log") frames shown"
             [ -z "$(ffprobe -v error -show_chapters -of csv=p=0 "$video")" ] ||
                 fail "$name: chapters after a break"

@@ -63,16 +63,18 @@ check_common() {
     frames=$(wc -l < "$log")
     local width height sar rate decoded
     read -r width height sar rate decoded <<< "$(video_stream "$file")"
-    [ "$decoded" -eq "$frames" ] || fail "$file: $decoded video frames, the log has $frames"
-    [ "$(sound_rate "$file")" = 48000 ] || fail "$file: the sound is not at 48 kHz"
-    awk -v s="$(sound_seconds "$file" "$3")" -v n="$frames" -v f=$frame_seconds \
-        'BEGIN { d = s - n * f; exit !(d <= f && d >= -f) }' ||
-        fail "$file: the sound's length differs from the video's by more than a frame"
     echo "$width $height $sar $rate" > "$work/picture.txt"
+    [ "$(sound_rate "$file")" = 48000 ] || fail "$file: the sound is not at 48 kHz"
     if [ "${4:-}" = broken ]; then
+        [ "$decoded" -ge 1 ] && [ "$decoded" -le "$frames" ] ||
+            fail "$file: $decoded video frames, the log has $frames"
         [ -z "$(ffprobe -v error -show_chapters -of csv=p=0 "$file")" ] || fail "$file: chapters after a break"
         return
     fi
+    [ "$decoded" -eq "$frames" ] || fail "$file: $decoded video frames, the log has $frames"
+    awk -v s="$(sound_seconds "$file" "$3")" -v n="$frames" -v f=$frame_seconds \
+        'BEGIN { d = s - n * f; exit !(d <= f && d >= -f) }' ||
+        fail "$file: the sound's length differs from the video's by more than a frame"
     # One chapter per scene marker, named by the scene, starting at the
     # scene's first frame.
     awk '$4 != "-" && $4 != prev { print $1, $4 } { prev = $4 }' "$log" > "$work/scenes.txt"

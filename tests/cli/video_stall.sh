@@ -1,10 +1,12 @@
 # A video export whose ffmpeg does not do its work: a stand-in ffmpeg first
-# on PATH that exits at once, sleeps or spins without reading, at some point
-# of its work, with the run left alone or broken off by a signal. Left
-# alone, the run ends with exit code 1 within the stall limit (30 s without
-# a byte taken, however busy the stand-in's processor is); broken off, it
-# ends within 1 s: with 130 and the video in place (without chapters) when
-# the stand-in has made it, else with 1, the video reported lost. No
+# on PATH that exits at once, sleeps or spins without reading (and without
+# heeding SIGINT), or stops at SIGINT as ffmpeg does, at some point of its
+# work, with the run left alone or broken off by a signal. Left alone, the
+# run ends with exit code 1 within the stall limit (30 s without a byte
+# taken, however busy the stand-in's processor is); broken off, it ends
+# within 1 s (ffmpeg is asked to stop after 300 ms and ended after 700 ms):
+# with 130 and the video in place (without chapters) when the stand-in has
+# made it, else with 1, the video reported lost. No
 # process of the stand-in's process group is left (each stand-in starts a
 # child of its own), no temporary file either, nothing is written outside
 # the output's folder (the chapter list goes through a pipe), and the WAV
@@ -22,8 +24,8 @@ video_budget=$((budget + 900))
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
-# The stand-in: $HOW (exit, sleep or spin; none for an ffmpeg that does its
-# work) says what it does once it gets to $WHEN: at its start, after 5 MB of
+# The stand-in: $HOW (exit, sleep, spin or stop; none for an ffmpeg that
+# does its work) says what it does once it gets to $WHEN: at its start, after 5 MB of
 # frames, when its inputs end, in the chapter pass. It adds its process id
 # (its process group's) to $STAND_IN_PID at the start, and writes $WHEN to
 # $STATE when it gets there.
@@ -39,7 +41,8 @@ act() {
     case $HOW in
     exit) exit 1 ;;
     sleep) exec sleep 600 ;;
-    spin) while :; do :; done ;;
+    spin) trap '' INT; while :; do :; done ;;
+    stop) trap 'exit 255' INT; sleep 600 & wait $! ;;
     esac
 }
 case " $* " in
@@ -133,6 +136,7 @@ run_case sleep frames INT mkv 1 no
 run_case spin frames INT mp4 1 no
 run_case sleep end TERM mp4 1 no
 run_case spin chapters HUP mkv 130 yes
+run_case stop frames INT mp4 130 yes
 run_case sleep frames - mkv 1 no &
 run_case spin frames - mp4 1 no &
 wait

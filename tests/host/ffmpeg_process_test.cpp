@@ -22,30 +22,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr long Never = -1, Midway = 1000000;
+
 struct PipeCase {
     const char* name;
-    const char* script; // $OUT: a file for what it read, $PID: process ids to be ended
-    size_t bytes;       // written in pieces of 100,000, each changed after its write
-    bool breakRequested;
-    const char* failure; // part of the message, or nullptr for a run that succeeds
+    const char* script;     // $OUT: a file for what it read, $PID: process ids to be ended
+    size_t bytes;           // written in pieces of 100,000, each changed after its write
+    long breakAfter;        // bytes written before the break
+    const char* failure;    // part of the message, or nullptr for a run that succeeds
+    bool everything = true; // it gets every byte, or whole pieces up to the break's drop
 };
 
 const PipeCase Cases[] = {
-    {"takes_everything", "cat <&3 > \"$OUT\"", 3000000, false, nullptr},
-    {"starts_late", "sleep 0.1; cat <&3 > \"$OUT\"", 3000000, false, nullptr},
+    {"takes_everything", "cat <&3 > \"$OUT\"", 3000000, Never, nullptr},
+    {"starts_late", "sleep 0.1; cat <&3 > \"$OUT\"", 3000000, Never, nullptr},
     {"stalls", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; exec sleep 600", 40000000,
-     false, "taken nothing"},
-    {"never_ends", "cat <&3 > /dev/null; echo $$ > \"$PID\"; exec sleep 600", 1000000, false,
+     Never, "taken nothing"},
+    {"never_ends", "cat <&3 > /dev/null; echo $$ > \"$PID\"; exec sleep 600", 1000000, Never,
      "not ended"},
-    {"dies", "exit 3", 40000000, false, "ffmpeg"},
+    {"dies", "exit 3", 40000000, Never, "ffmpeg"},
     {"stalls_at_a_break", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; exec sleep 600",
-     40000000, true, "break"},
+     40000000, Midway, "when the break asked it to stop"},
     {"spins", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do :; done", 40000000,
-     false, "taken nothing"},
+     Never, "taken nothing"},
     {"spins_at_a_break", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do :; done",
-     40000000, true, "break"},
-    {"leaves_a_child", "sleep 600 & echo $! > \"$PID\"; cat <&3 > \"$OUT\"", 1000000, false,
+     40000000, Midway, "when the break asked it to stop"},
+    {"leaves_a_child", "sleep 600 & echo $! > \"$PID\"; cat <&3 > \"$OUT\"", 1000000, Never,
      nullptr},
+    // Too slow to take the queue in the time a break leaves: after a moment
+    // the queue is dropped and the stand-in asked to stop (SIGINT), which
+    // it does as ffmpeg does, with what reached it; one that does not stop
+    // is ended.
+    {"stops_at_a_break",
+     "head -c 300000 <&3 > \"$OUT\"; trap 'exit 255' INT; echo $$ > \"$PID\"; sleep 5 & wait $!",
+     20000000, Midway, nullptr, false},
+    {"ignores_the_stop",
+     "head -c 100000 <&3 > /dev/null; trap '' INT; echo $$ > \"$PID\"; while :; do :; done",
+     40000000, Midway, "break"},
 };
 
 bool IsZombie(int pid) {
@@ -77,7 +90,7 @@ TEST_P(FfmpegPipes, DeliverEverythingOrEndTheStandIn) {
     // break the time left ends them, long before the usual limit.
     host::FfmpegProcess process(
         "/bin/sh", {"-c", script}, 1, (dir / "scratch-").string(), [&] { return breaking.load(); },
-        c.breakRequested ? host::FfmpegProcess::StallLimit : 300ms);
+        c.breakAfter != Never ? host::FfmpegProcess::StallLimit : 300ms);
 
     std::string expected, piece(100000, '\0');
     auto start = std::chrono::steady_clock::now();
@@ -85,7 +98,7 @@ TEST_P(FfmpegPipes, DeliverEverythingOrEndTheStandIn) {
     try {
         for (size_t done = 0; done < c.bytes; done += piece.size()) {
             for (size_t i = 0; i < piece.size(); ++i) piece[i] = char((done + i) * 7 / 3);
-            if (c.breakRequested && done > 1000000) breaking = true;
+            if (c.breakAfter != Never && long(done) >= c.breakAfter) breaking = true;
             process.write(0, piece.data(), piece.size());
             expected += piece;
             piece.assign(piece.size(), 'x'); // the writer's buffer is its own again
@@ -97,12 +110,18 @@ TEST_P(FfmpegPipes, DeliverEverythingOrEndTheStandIn) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (!c.failure) {
+    std::string got = Slurp(out);
+    if (!c.failure && c.everything) {
         EXPECT_EQ(failure, "");
-        EXPECT_TRUE(Slurp(out) == expected) << "the bytes arrived changed or out of order";
+        EXPECT_TRUE(got == expected) << "the bytes arrived changed or out of order";
+    } else if (!c.failure) {
+        EXPECT_EQ(failure, "");
+        EXPECT_LT(got.size(), expected.size()) << "nothing was dropped";
+        EXPECT_EQ(got.size() % piece.size(), 0u) << "a piece was cut";
+        EXPECT_TRUE(got == expected.substr(0, got.size())) << "the bytes arrived changed";
     } else {
         EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
-        EXPECT_LT(seconds, c.breakRequested ? 5 : 10) << "the wait outlasted its limit";
+        EXPECT_LT(seconds, c.breakAfter != Never ? 5 : 10) << "the wait outlasted its limit";
     }
     std::ifstream pids(pidFile);
     for (int pid; pids >> pid;) {
