@@ -14,6 +14,7 @@ namespace {
 web::Settings settings;
 std::unique_ptr<web::Show> show;
 std::string answer;       // the text handed back by the latest call
+std::string cardText;     // the field and text that the page checks next
 int pictureSize[2];       // of the latest picture handed out
 std::vector<uint8_t> png; // the PNG handed back by the latest call
 
@@ -24,6 +25,24 @@ extern "C" {
 // Takes one parameter; returns what is wrong with it, or "".
 EMSCRIPTEN_KEEPALIVE const char* fn_parameter(const char* name, const char* value) {
     answer = web::SetParameter(settings, name, value).value_or("");
+    return answer.c_str();
+}
+
+// Room for `size` bytes that the page fills with NAME=TEXT (UTF-8), a field
+// of the card (greeting, to, from) and its text, before fn_card_check.
+// The page checks as one types, while the show runs, so the text comes
+// through memory rather than as a call's string.
+EMSCRIPTEN_KEEPALIVE char* fn_card_text(int size) {
+    cardText.assign(size_t(size), '\0');
+    return cardText.data();
+}
+
+// What is wrong with that text, or "": the program's own check.
+EMSCRIPTEN_KEEPALIVE const char* fn_card_check() {
+    size_t equals = cardText.find('=');
+    answer = web::CardFieldError(cardText.substr(0, equals),
+                                 equals == std::string::npos ? "" : cardText.substr(equals + 1))
+                 .value_or("");
     return answer.c_str();
 }
 

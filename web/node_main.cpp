@@ -1,6 +1,8 @@
 // The web edition's show under Node, for the checks: the same compiled
 // code as the page, with its parameters as NAME=VALUE arguments. Writes the
-// frame log to the file named first and prints the chip's digests.
+// frame log to the file named first and prints the chip's digests; with
+// --check in its place it only takes the parameters, as the page does
+// before it plays.
 #include <cstdio>
 #include <string>
 
@@ -9,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: frostnight-node FRAME-LOG [NAME=VALUE...]\n");
+        std::fprintf(stderr, "usage: frostnight-node FRAME-LOG|--check [NAME=VALUE...]\n");
         return host::UsageExitCode;
     }
     web::Settings settings;
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
             return host::UsageExitCode;
         }
     }
+    if (std::string(argv[1]) == "--check") return 0;
     web::Show show(settings);
     int exitCode = show.run();
     FILE* log = std::fopen(argv[1], "w");

@@ -14,6 +14,7 @@
   // A fast run hands the page a picture and yields this often (ms).
   var FastYield = 50;
   var Prompt = 'Type the level and Enter, ';
+  var Skipping = function () { return 'On to the ' + skipTo + '\u2026'; };
   var Keys = 'Esc as on the PC \u00b7 P pause \u00b7 F11 or double-click: full screen \u00b7 ' +
     'F12: the frame as PNG';
 
@@ -79,6 +80,7 @@
     if (!params.has(name)) params.set(name, decode(equals < 0 ? '' : part.slice(equals + 1)));
   });
   var fast = false;
+  var skipTo = ''; // the scene a run goes flat out to, then plays from (?at=SCENE)
   var running = false, ended = false, exitCode = null;
   var lastYield = 0; // when a fast run last yielded (ms)
   var paused = false, hiddenPause = false;
@@ -236,8 +238,9 @@
     },
     scene: function (name) {
       scene = name;
+      if (name === skipTo) playFromHere();
       $('levels').hidden = true;
-      $('keys').textContent = Keys;
+      $('keys').textContent = skipTo ? Skipping() : Keys;
       setTitle();
     },
     wait: function (wakeUp) {
@@ -245,6 +248,16 @@
       if (fast) yielder.port2.postMessage(0);
     }
   };
+
+  // A run that went flat out to its scene plays on from there in real time.
+  function playFromHere() {
+    skipTo = '';
+    fast = false;
+    wall.virtual = latest.seconds;
+    wall.origin = performance.now();
+    if (fastFrame) draw(fastFrame);
+    fastFrame = null;
+  }
 
   // Sound starts with the first key press or click, as browsers require.
   function startSound() {
@@ -327,6 +340,8 @@
 
   function onKey(e) {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
+    // What is typed into the card's form is the form's.
+    if (e.target.closest && e.target.closest('#card')) return;
     startSound();
     if (e.key === 'F11') toggleFullscreen();
     else if (e.key === 'F12') screenshot();
@@ -374,7 +389,7 @@
 
   // Takes the address's parameters; shows what is wrong with the first bad one.
   function configure() {
-    var known = ['level', 'seed', 'keys', 'fast'];
+    var known = ['level', 'seed', 'keys', 'fast', 'greeting', 'to', 'from', 'at'];
     for (var i = 0; i < known.length; ++i) {
       var name = known[i];
       if (!params.has(name)) continue;
@@ -382,17 +397,21 @@
       if (error) return error;
     }
     fast = params.get('fast') === '1';
+    skipTo = params.get('at') || '';
+    if (skipTo) fast = true;
     return '';
   }
 
   function start() {
+    setUpCard();
     var error = configure();
     if (error) {
       showMessage('This address cannot be played: ' + error + '.');
-      $('keys').textContent = 'Parameters: ?level=1..5, ?seed=N, ?keys=KEY@WHEN,..., ?fast=1';
+      $('keys').textContent = 'Parameters: ?level=1..5, ?seed=N, ?keys=KEY@WHEN,..., ?fast=1, ' +
+        '?greeting=TEXT, ?to=NAME, ?from=NAME, ?at=SCENE';
       return;
     }
-    $('keys').textContent = params.has('level') ? Keys : Prompt;
+    $('keys').textContent = skipTo ? Skipping() : params.has('level') ? Keys : Prompt;
     // Where no keyboard is at hand (a phone, say), the answer is picked
     // here and typed into the prompt for the viewer.
     $('levels').hidden = params.has('level');
@@ -415,6 +434,87 @@
     });
   }
 
+  // The card: a greeting for the scroller and the names for the credits,
+  // checked as they are typed by the program's own check, into an address
+  // that plays the show with them (the prompt still asks for the level).
+  var CardFields = ['greeting', 'to', 'from'];
+
+  // What the program says is wrong with a field's text, or ''.
+  function cardFieldError(field, text) {
+    var bytes = new TextEncoder().encode(field + '=' + text);
+    var at = Module._fn_card_text(bytes.length);
+    HEAPU8.set(bytes, at);
+    return Module.UTF8ToString(Module._fn_card_check());
+  }
+
+  // The card's address, or '' while a field is wrong or all are empty. A
+  // field left empty is not part of the card.
+  function cardLink() {
+    var query = [], good = true;
+    CardFields.forEach(function (field) {
+      var input = $('card-' + field), text = input.value;
+      var error = text ? cardFieldError(field, text) : '';
+      $('card-' + field + '-check').textContent = error;
+      input.setAttribute('aria-invalid', error ? 'true' : 'false');
+      good = good && !error;
+      if (text) query.push(field + '=' + encodeURIComponent(text));
+    });
+    var link = good && query.length ? location.origin + location.pathname + '?' + query.join('&') : '';
+    $('card-link').value = link;
+    $('card-preview').disabled = $('card-copy').disabled = !link;
+    return link;
+  }
+
+  function copyCardLink() {
+    var link = cardLink(), status = $('card-status');
+    if (!link) return;
+    var copied = function () {
+      window.frostnight.copiedLink = link;
+      status.textContent = 'Copied: send it to whom the card is for.';
+    };
+    var byHand = function () {
+      $('card-link').select();
+      var done = false;
+      try { done = document.execCommand('copy'); } catch (e) { done = false; }
+      if (done) copied(); else status.textContent = 'Copy the address beside the button.';
+    };
+    if (navigator.clipboard && window.isSecureContext) navigator.clipboard.writeText(link).then(copied, byHand);
+    else byHand();
+  }
+
+  // The preview plays the card from the scroller on, at this page's level
+  // (or 3) and with its seed.
+  function previewCard() {
+    var link = cardLink();
+    if (!link) return;
+    var keep = ['seed'].filter(function (name) { return params.has(name); }).map(function (name) {
+      return '&' + name + '=' + encodeURIComponent(params.get(name));
+    }).join('');
+    location.href = link + '&level=' + encodeURIComponent(params.get('level') || '3') + keep + '&at=scroller';
+  }
+
+  function setUpCard() {
+    var form = $('card');
+    CardFields.forEach(function (field) {
+      if (params.has(field)) $('card-' + field).value = params.get(field);
+      $('card-' + field).addEventListener('input', function () {
+        $('card-status').textContent = '';
+        cardLink();
+      });
+    });
+    $('card-open').addEventListener('click', function () {
+      form.hidden = !form.hidden;
+      document.body.classList.toggle('card', !form.hidden);
+      $('card-open').setAttribute('aria-expanded', String(!form.hidden));
+      layout();
+      if (!form.hidden) $('card-greeting').focus();
+    });
+    $('card-copy').addEventListener('click', copyCardLink);
+    $('card-preview').addEventListener('click', previewCard);
+    form.addEventListener('submit', function (e) { e.preventDefault(); });
+    cardLink();
+  }
+
   window.frostnight = {
     frameLog: function () { return Module.UTF8ToString(Module._fn_frame_log()); },
     chipSamplesHash: function () { return Module.UTF8ToString(Module._fn_chip_digest()).split(' ')[0]; },
@@ -433,7 +533,8 @@
         return { frame: frame, bytes: Array.from(new Uint8Array(data)) };
       }) : Promise.resolve(null);
     },
-    lastScreenshot: ''
+    lastScreenshot: '',
+    copiedLink: ''
   };
 
   Module['onAbort'] = function (what) {

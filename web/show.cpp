@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "driver/scene_list.h"
 #include "host/stored_png.h"
 #include "page_bridge.h"
 
@@ -28,7 +29,41 @@ std::string PictureKey(const pc::Vga& vga, int64_t frame, const std::string& lin
     return key;
 }
 
+// The card's fields by the names of their parameters (and options).
+struct CardParameter {
+    const char* name;
+    host::CardField field;
+    std::optional<std::string> host::Card::*text;
+};
+constexpr CardParameter CardParameters[] = {
+    {"greeting", host::CardField::Greeting, &host::Card::greeting},
+    {"to", host::CardField::To, &host::Card::to},
+    {"from", host::CardField::From, &host::Card::from},
+};
+
+const CardParameter* CardParameterNamed(std::string_view name) {
+    for (const CardParameter& parameter : CardParameters)
+        if (name == parameter.name) return &parameter;
+    return nullptr;
+}
+
+std::optional<std::string> SceneError(std::string_view scene) {
+    std::string names;
+    for (const SceneMarker& marker : SceneList) {
+        if (scene == marker.name) return std::nullopt;
+        names += (names.empty() ? "" : ", ") + std::string(marker.name);
+    }
+    return "at=" + std::string(scene) + ": \"" + std::string(scene) +
+           "\" is not a scene of the show (the scenes: " + names + ")";
+}
+
 } // namespace
+
+std::optional<std::string> CardFieldError(std::string_view field, std::string_view text) {
+    const CardParameter* parameter = CardParameterNamed(field);
+    if (!parameter) return "\"" + std::string(field) + "\" is not a field of the card";
+    return host::CardFieldError(parameter->field, text);
+}
 
 std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
                                         std::string_view value) {
@@ -52,12 +87,17 @@ std::optional<std::string> SetParameter(Settings& settings, std::string_view nam
     } else if (name == "fast") {
         if (value != "0" && value != "1") return "fast=" + std::string(value) + ": fast is 0 or 1";
         settings.fast = value == "1";
+    } else if (const CardParameter* card = CardParameterNamed(name)) {
+        if (std::optional<std::string> error = CardFieldError(name, value)) return error;
+        settings.card.*card->text = std::string(value);
+    } else if (name == "at") {
+        return SceneError(value);
     }
     return std::nullopt;
 }
 
 Show::Show(const Settings& settings)
-    : show_({settings.seed, settings.keys, settings.level, settings.fast, {}}) {
+    : show_({settings.seed, settings.keys, settings.level, settings.fast, settings.card}) {
     pc::Machine& machine = show_.machine();
     machine.console().setInput(&typed_);
     pc::Opl2& chip = machine.opl();

@@ -25,11 +25,18 @@ struct Settings {
     std::optional<uint32_t> seed;
     std::string keys;  // a key script as for --keys
     bool fast = false; // flat out and without sound, the keys as a headless run has them
+    host::Card card;   // the viewer's greeting and names
 };
+
+// What is wrong with the text of one of the card's fields (named greeting,
+// to or from, as the parameters are), or nothing: the program's own check,
+// in the program's words.
+std::optional<std::string> CardFieldError(std::string_view field, std::string_view text);
 
 // Takes one parameter of the page's address into the settings. Returns
 // what is wrong with it, or nothing when it is good. Names the page does
-// not know are left alone.
+// not know are left alone; `at` (the scene a page runs flat out to) is the
+// page's own, checked here.
 std::optional<std::string> SetParameter(Settings& settings, std::string_view name,
                                         std::string_view value);
 

@@ -10,12 +10,18 @@
 //   native run's line for line and the chip's samples and writes have the
 //   native digests; the PNG of a credits frame shown (as F12 saves it) has
 //   the pixels of the native --png of that frame;
-// - a bad parameter shows its message instead of the show.
-// Screenshots of the title picture and of the credits go to SHOTS.
+// - a bad parameter shows its message instead of the show;
+// - the card: "Make it a card" opens a form under the picture whose fields
+//   give the program's own message as one types (and keep the keys from the
+//   prompt); "Copy link" puts the card's address on the clipboard; the
+//   preview plays from the scroller on in real time, its picture the native
+//   program's; the copied address plays the card from the prompt, where the
+//   level is typed, with the frame log of the native run with the card.
+// Screenshots of the title picture, the credits and the card go to SHOTS.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { inflateSync } from 'node:zlib';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -283,6 +289,132 @@ async function wholeShow() {
   await page.close();
 }
 
+// The native program's PNG of a frame, headless at level 3 with seed 1 and
+// the options given, against one the page saved: the same pixels.
+function samePngAsNative(shot, options) {
+  const folder = mkdtempSync(join(tmpdir(), 'frostnight-png-'));
+  execFileSync(frostnight, ['--headless', '--seed', '1', ...options, '--png', folder, '--png-frames',
+    String(shot.frame)], { input: '3\n', stdio: ['pipe', 'ignore', 'inherit'] });
+  const native = decodePng(readFileSync(join(folder, `frame-${String(shot.frame).padStart(6, '0')}.png`)));
+  rmSync(folder, { recursive: true });
+  const ours = decodePng(shot.bytes);
+  return ours.width === native.width && ours.height === native.height &&
+    ours.colours.every((c, i) => c === native.colours[i]);
+}
+
+// What the native program says of a card's text (after "frostnight: ").
+function nativeSays(option, text) {
+  const run = spawnSync(frostnight, ['--headless', `--${option}`, text], { input: '3\n' });
+  return run.stderr.toString().trim().replace(/^frostnight: /, '');
+}
+
+async function card() {
+  const greeting = 'Merry Christmas, Anna!\nLove from Bert', to = 'Anna', from = 'Bert';
+  const options = ['--greeting', greeting, '--to', to, '--from', from];
+  const page = await open('?seed=1');
+  await waitFor(page, 'the prompt is shown', (s) => s.stats.firstPictureAt > 0, 10000);
+  await page.click('#card-open');
+  await sleep(300);
+  const boxes = await page.evaluate(() => ['screen', 'card'].map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return { top: box.top, bottom: box.bottom, height: box.height };
+  }));
+  const formShown = await page.$eval('#card', (form) => !form.hidden);
+  check(formShown && boxes[0].bottom <= boxes[1].top + 1 && boxes[0].height > 300,
+    `"Make it a card" opens the form under the picture (picture ${Math.round(boxes[0].top)} to ` +
+    `${Math.round(boxes[0].bottom)}, form from ${Math.round(boxes[1].top)})`);
+
+  const field = (name) => page.$eval(`#card-${name}-check`, (e) => e.textContent);
+  const buttons = () => page.$$eval('#card-preview, #card-copy', (all) => all.map((b) => b.disabled));
+  await page.type('#card-greeting', 'Frohe Weihnachten \u20ac');
+  await page.type('#card-to', 'Anna1');
+  const bad = [await field('greeting'), await field('to')];
+  const expected = [nativeSays('greeting', 'Frohe Weihnachten \u20ac'), nativeSays('to', 'Anna1')];
+  check(bad[0] === expected[0] && bad[1] === expected[1] && (await buttons()).every((d) => d),
+    `the form refuses what the program refuses, in its words ("${bad[0]}"; "${bad[1]}")`);
+  await page.$eval('#card-greeting', (e) => { e.value = ''; });
+  await page.$eval('#card-to', (e) => { e.value = ''; });
+  await page.type('#card-greeting', 'Merry Christmas, Anna!');
+  await page.keyboard.press('Enter');
+  await page.type('#card-greeting', 'Love from Bert');
+  await page.type('#card-to', to);
+  await page.type('#card-from', from);
+  const good = [await field('greeting'), await field('to'), await field('from')];
+  await page.screenshot({ path: `${shots}/card-form.png` });
+  const typed = await state(page);
+  check(good.every((m) => m === '') && (await buttons()).every((d) => !d) && typed.scene === '' && !typed.ended,
+    'the card as typed is taken, and what was typed stayed out of the prompt');
+
+  const origin = new URL(url).origin;
+  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+    'clipboard-sanitized-write']);
+  await page.click('#card-copy');
+  await sleep(300);
+  const copied = await page.evaluate(() => window.frostnight.copiedLink);
+  const clipboard = await page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
+  const link = new URL(copied || 'http://nowhere/');
+  check(copied !== '' && clipboard === copied && link.searchParams.get('greeting') === greeting &&
+    link.searchParams.get('to') === to && link.searchParams.get('from') === from &&
+    [...link.searchParams.keys()].length === 3 && !/[ \n+]/.test(link.search),
+    `"Copy link" copies the card's address, its texts URL-encoded (${copied})`);
+
+  // The preview goes to the scroller flat out, then plays in real time.
+  const asked = Date.now();
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#card-preview')]);
+  const preview = new URL(page.url()).searchParams;
+  await waitFor(page, 'the preview reaches the scroller', (s) => s.scene === 'scroller', 30000);
+  const reached = (Date.now() - asked) / 1000;
+  await sleep(500);
+  const settled = await state(page);
+  await sleep(2000);
+  const pace = ((await state(page)).shownFrame - settled.shownFrame) / 2;
+  check(preview.get('at') === 'scroller' && preview.get('level') === '3' && preview.get('seed') === '1' &&
+    preview.get('greeting') === greeting && reached < 20 && pace > 50 && pace < 90,
+    `the preview plays from the scroller on (there ${reached.toFixed(1)} s after the click, then ` +
+    `${pace.toFixed(0)} frames a second)`);
+  const log = await page.evaluate(() => window.frostnight.frameLog());
+  const start = Number(log.split('\n').find((line) => line.split(' ')[3] === 'scroller').split(' ')[0]);
+  // Once the band has grown in, the greeting's first letters scroll in.
+  await waitFor(page, 'the greeting scrolls in', (s) => s.shownFrame > start + 160 + 250, 15000);
+  await page.keyboard.press('p');
+  await waitFor(page, 'the preview pauses', (s) => s.paused, 5000);
+  const shot = await page.evaluate(() => window.frostnight.framePng());
+  await page.screenshot({ path: `${shots}/card.png` });
+  check(shot && samePngAsNative(shot, options),
+    `the preview's frame ${shot && shot.frame} in the scroller is the native program's with the card`);
+  await page.close();
+
+  // The copied address, as whom the card is for opens it: the prompt waits
+  // for the level, typed there, and the greeting scrolls as in the native
+  // run with the card, frame for frame (the frames counted from the
+  // scroller, since the typing took the time it took).
+  const nativeLog = spawnSync(frostnight, ['--headless', '--seed', '1', ...options, '--frame-log', '-'],
+    { input: '3\n', maxBuffer: 1 << 26 }).stdout.toString();
+  const scrolled = (text) => text.split('\n').filter((line) => line.split(' ')[3] === 'scroller')
+    .map((line) => line.split(' ').slice(2).join(' '));
+  const played = await open(link.search + '&seed=1&fast=1');
+  await waitFor(played, 'the card waits at the prompt', (s) => s.stats.firstPictureAt > 0, 10000);
+  await sleep(300);
+  const waiting = await state(played);
+  await played.keyboard.type('3');
+  await played.keyboard.press('Enter');
+  const ended = await waitFor(played, 'the card plays to its end', (s) => s.ended, 300000);
+  const typedLog = await played.evaluate(() => window.frostnight.frameLog());
+  const ours = scrolled(typedLog), theirs = scrolled(nativeLog);
+  check(waiting.scene === '' && !waiting.ended && ended.exitCode === 0 && ours.length > 1000 &&
+    ours.join('\n') === theirs.join('\n'),
+    `the card's address waits for the level, then the greeting scrolls as natively (${ours.length} frames ` +
+    `in the scroller, ${theirs.length} natively)`);
+  await played.close();
+  // With the level in the address, every frame is the native run's.
+  const given = await open(link.search + '&level=3&seed=1&fast=1');
+  await waitFor(given, 'the card plays to its end', (s) => s.ended, 300000);
+  const givenLog = await given.evaluate(() => window.frostnight.frameLog());
+  check(givenLog === nativeLog, `with ?level=3 the card's frame log equals the native one ` +
+    `(${nativeLog.split('\n').length - 1} lines, ${givenLog.split('\n').length - 1} on the page)`);
+  await given.close();
+}
+
 async function badParameters() {
   const cases = [
     ['?level=9', 'level=9: the detail level is a number from 1 to 5'],
@@ -291,6 +423,9 @@ async function badParameters() {
     ['?keys=esc@snowfall%2B2', 'the time after the scene must end in s'],
     ['?level=3&seed=1&keys=', 'key script is empty'],
     ['?fast=2', 'fast=2: fast is 0 or 1'],
+    ['?greeting=%E2%82%AC', nativeSays('greeting', '\u20ac')],
+    ['?to=', 'the To name is empty'],
+    ['?at=nowhere', '"nowhere" is not a scene of the show'],
   ];
   for (const [query, expected] of cases) {
     const page = await open(query);
@@ -306,6 +441,7 @@ try {
   await interactive();
   await pickedLevel();
   await badParameters();
+  await card();
   await wholeShow();
 } finally {
   await browser.close();

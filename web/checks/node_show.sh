@@ -7,7 +7,7 @@
 # the same level and seed. The run with Esc in every scene also feeds the
 # FM chip the same register writes (with their times) as the native build
 # and gets the same samples at 49716 Hz. Bad parameters are refused with a
-# message, before anything runs.
+# message, before anything runs; the card's texts get the program's answers.
 source "$(dirname "$0")/../../tests/support/prelude.sh"
 reference=$2 web=$3
 cleanup_more() {
@@ -67,5 +67,26 @@ seed=4294967296|seed=4294967296: the seed
 fast=yes|fast=yes: fast is 0 or 1
 keys=esc@nowhere+2s|"nowhere" is not a scene of the show
 keys=esc@|keys=esc@: key script entry
+at=nowhere|at=nowhere: "nowhere" is not a scene of the show (the scenes: snowfall,
 CASES
+# The card's texts (tests/support/card_cases.txt) get the program's own
+# answer from the page's check: the same exit code and the same words. A
+# page's texts are Unicode already, so the rows of bytes that are not UTF-8
+# cannot reach it.
+cards=0
+while IFS='|' read -r option text _; do
+    [[ -z $option || $option == '#'* || $text == *'\x'* ]] && continue
+    value=$(printf '%b' "$text" && printf x)
+    value=${value%x}
+    page=$("${node[@]}" --check "$option=$value" 2>&1)
+    page_code=$?
+    native=$(printf '3\n' | "$program" --headless --seed 1 "--$option" "$value" 2>&1 > /dev/null)
+    native_code=$?
+    [ $page_code -eq $native_code ] || fail "$option=$value: exit code $page_code, the program's $native_code"
+    [ "${page#frostnight-node: }" = "${native#frostnight: }" ] ||
+        fail "$option=$value: \"$page\", the program said \"$native\""
+    cards=$((cards + 1))
+done < "$(dirname "$0")/../../tests/support/card_cases.txt"
+[ $cards -ge 20 ] || fail "only $cards card texts read"
+
 echo "node show: the chip alike, $(tr '\n' ' ' < "$work/every.web.digest")"
