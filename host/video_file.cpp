@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
 #include <stdexcept>
 
 #include "error.h"
@@ -93,9 +92,7 @@ std::string MakeTemporary(const std::string& pattern, int suffix) {
 } // namespace
 
 std::string VideoFile::FrameRate() {
-    int64_t gcd = std::gcd(pc::TimeUnitsPerSecond, pc::FramePeriod);
-    return std::to_string(pc::TimeUnitsPerSecond / gcd) + "/" +
-           std::to_string(pc::FramePeriod / gcd);
+    return std::to_string(pc::FrameRateNumerator) + "/" + std::to_string(pc::FrameRateDenominator);
 }
 
 VideoFile::VideoFile(const std::string& path, const std::string& title)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 
 namespace pc {
 
@@ -24,6 +25,11 @@ constexpr Time FramePeriod = 800 * 449 * PixelClock;
 // progress); the clock itself never leaves whole units.
 constexpr double FramesPerSecond = double(TimeUnitsPerSecond) / double(FramePeriod);
 constexpr double FrameSeconds = double(FramePeriod) / double(TimeUnitsPerSecond);
+// And exactly, in lowest terms, for outputs that carry the rate as a
+// fraction (the video's 25175000/359200 frames a second).
+constexpr int64_t FrameRateNumerator =
+    TimeUnitsPerSecond / std::gcd(TimeUnitsPerSecond, FramePeriod);
+constexpr int64_t FrameRateDenominator = FramePeriod / std::gcd(TimeUnitsPerSecond, FramePeriod);
 // The retrace bit stays set through the vertical blanking interval, 40
 // lines (1.27 ms). That is longer than the music's timer interrupt (under a
 // millisecond), so a retrace wait that the tick interrupts never misses its
