@@ -648,7 +648,9 @@ TEST_F(TitleArt, LetteringUsesItsEntries) {
 
 // The glints on the lettering are placed by hand in a text file: the PNG
 // must carry each of them as its shape says ("*" white, "+" pale gold), and
-// each must sit on the letters' gold, not off them in the dark.
+// each must sit on the letters' gold, not off them in the dark, with no
+// pixel of it beside the clear background (a tick sticking out of a stroke
+// reads as dirt).
 TEST_F(TitleArt, LetteringCarriesItsHandPlacedGlints) {
     std::ifstream in(std::string(FROSTNIGHT_SOURCE_DIR) + "/assets/title/lettering-glints.txt");
     ASSERT_TRUE(in);
@@ -665,17 +667,24 @@ TEST_F(TitleArt, LetteringCarriesItsHandPlacedGlints) {
     ASSERT_FALSE(places.empty());
     const int h = int(shape.size()), w = int(shape[0].size());
     for (auto [cx, cy] : places) {
-        int gold = 0;
+        int gold = 0, clear = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 int v = lettering.at(cx - w / 2 + x, cy - h / 2 + y);
                 char c = shape[size_t(y)][size_t(x)];
-                if (c == '.')
+                if (c == '.') {
                     gold += v >= 73 && v <= 78;
-                else
-                    EXPECT_EQ(v, c == '*' ? 78 : 77) << "glint at " << cx << "," << cy;
+                    ++clear;
+                    continue;
+                }
+                EXPECT_EQ(v, c == '*' ? 78 : 77) << "glint at " << cx << "," << cy;
+                int px = cx - w / 2 + x, py = cy - h / 2 + y;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        EXPECT_NE(lettering.at(px + dx, py + dy), 0)
+                            << "glint pixel " << px << "," << py << " sticks out";
             }
-        EXPECT_GE(gold, 3) << "glint at " << cx << "," << cy << " is off the letters";
+        EXPECT_GE(gold * 2, clear) << "glint at " << cx << "," << cy << " is off the letters";
     }
 }
 

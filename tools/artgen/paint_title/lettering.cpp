@@ -30,6 +30,9 @@ constexpr int AmpersandGap = 3; // columns between the ampersand and the next wo
 
 struct Line {
     std::u32string text;
+    // A "+" under a character of the text sets the next one an image column
+    // further off, where the script's letters would otherwise crowd.
+    std::string spread;
     int size;
     int top;        // first image row of the line's ink
     bool ampersand; // the hand-pixelled ampersand goes in front of the text
@@ -72,10 +75,45 @@ art::Coverage Shrink(const art::Coverage& big) {
     return small;
 }
 
+// The line at a pixel size, rendered in pieces cut where it is spread and
+// set side by side on one baseline, each a further image column (here
+// `Supersample` pixels) on from the last.
+art::Coverage RenderSpread(const std::string& font, int pixelSize, const Line& line) {
+    std::vector<std::pair<art::Coverage, int>> pieces; // and the pen at its start
+    int pen = 0;
+    size_t from = 0;
+    for (size_t i = 0; i < line.text.size(); ++i) {
+        if (i + 1 < line.text.size() && (i >= line.spread.size() || line.spread[i] != '+'))
+            continue;
+        art::Coverage piece =
+            art::RenderLine(font, pixelSize, line.text.substr(from, i + 1 - from));
+        pieces.emplace_back(piece, pen);
+        pen += piece.advance + Supersample;
+        from = i + 1;
+    }
+    int minX = 0, maxX = 1, top = 1, bottom = 0;
+    for (const auto& [c, at] : pieces) {
+        minX = std::min(minX, at + c.left), maxX = std::max(maxX, at + c.left + c.width);
+        top = std::max(top, c.top), bottom = std::min(bottom, c.top - c.height);
+    }
+    art::Coverage spread;
+    spread.width = maxX - minX, spread.height = top - bottom;
+    spread.left = minX, spread.top = top, spread.advance = pen - Supersample;
+    spread.alpha.assign(size_t(spread.width) * size_t(spread.height), 0);
+    for (const auto& [c, at] : pieces)
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                uint8_t& a = spread.alpha[size_t(top - c.top + y) * size_t(spread.width) +
+                                          size_t(at + c.left + x - minX)];
+                a = std::max(a, c.at(x, y));
+            }
+    return spread;
+}
+
 // The largest size up to the line's own whose shrunk line fits `width`.
 art::Coverage FitLine(const std::string& font, const Line& line, int width) {
     for (int size = line.size;; --size) {
-        art::Coverage c = Shrink(art::RenderLine(font, size * Supersample, line.text, 0));
+        art::Coverage c = Shrink(RenderSpread(font, size * Supersample, line));
         if (c.width <= width) return c;
     }
 }
@@ -117,7 +155,8 @@ std::vector<std::string> ReadAmpersand(const std::string& path) {
 
 InkField RenderLines(const std::string& font, const std::vector<std::string>& ampersand) {
     // The lines sit low in the image, clear of the logo's icicles above.
-    const Line lines[] = {{U"Merry Christmas", 30, 7, false}, {U"a Happy New Year", 30, 35, true}};
+    const Line lines[] = {{U"Merry Christmas", ".........+++", 30, 7, false},
+                          {U"a Happy New Year", "....++", 30, 35, true}};
     const int ampersandWidth = int(ampersand[0].size()) + AmpersandGap;
     InkField f;
     f.cover.assign(size_t(LetteringWidth) * LetteringHeight, 0.0);
@@ -130,7 +169,7 @@ InkField RenderLines(const std::string& font, const std::vector<std::string>& am
     };
     for (const Line& line : lines) {
         const int lead = line.ampersand ? ampersandWidth : 0;
-        art::Coverage c = FitLine(font, line, LetteringWidth - 4 - lead);
+        art::Coverage c = FitLine(font, line, LetteringWidth - 2 - lead);
         auto [smallTop, baseline] = SmallLetterRows(c);
         auto band = [&](int y) { return double(y - smallTop) / (baseline - smallTop); };
         int left = (LetteringWidth - lead - c.width) / 2;
