@@ -398,6 +398,51 @@ TEST_F(TitleArt, LogoEdgeStandsOffTheNightSky) {
     EXPECT_GE(edge, 1000);
 }
 
+// The letters' faces (the chrome ramp, 48 to 63) have a rim of reflected
+// light: where a face pixel borders the outline, the shadow or the clear
+// background it is a middle blue or lighter, so that the dark lower halves
+// keep their shape against the night sky.
+TEST_F(TitleArt, LogoFacesHaveALightRim) {
+    const double rim = Luma(logo.palette[55]);
+    int edge = 0;
+    for (int y = 1; y < 68; ++y)
+        for (int x = 1; x < 261; ++x) {
+            int v = logo.at(x, y);
+            if (v < 48 || v > 63) continue;
+            bool borders = false;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                int n = logo.at(x + dx, y + dy);
+                borders |= n == 0 || n == 96 || n == 97;
+            }
+            if (!borders) continue;
+            ++edge;
+            EXPECT_GE(Luma(logo.palette[size_t(v)]), rim) << "dark edge at " << x << "," << y;
+        }
+    EXPECT_GE(edge, 1000);
+}
+
+// Icicles hang in the open: no letter lies under one in its column, and
+// none hangs between two stems close by (as under the bar of an H).
+TEST_F(TitleArt, LogoIciclesHangInTheOpen) {
+    auto face = [&](int x, int y) {
+        int v = x < 0 || x >= 262 ? 0 : int(logo.at(x, y));
+        return v >= 48 && v <= 63;
+    };
+    int icicles = 0;
+    for (int y = 0; y < 69; ++y)
+        for (int x = 0; x < 262; ++x) {
+            int v = logo.at(x, y);
+            if (v < 104 || v > 107) continue;
+            ++icicles;
+            for (int below = y + 1; below < 69; ++below)
+                EXPECT_FALSE(face(x, below)) << "letter under the icicle at " << x << "," << y;
+            bool left = false, right = false;
+            for (int d = 1; d <= 7; ++d) left |= face(x - d, y), right |= face(x + d, y);
+            EXPECT_FALSE(left && right) << "icicle between stems at " << x << "," << y;
+        }
+    EXPECT_GE(icicles, 60);
+}
+
 // The lettering is revealed under the risen logo (at columns 140 to 274,
 // rows 91 to 150): the logo's icicles end at least three rows above its
 // tallest letter, so that no tip touches it.

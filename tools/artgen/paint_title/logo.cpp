@@ -3,6 +3,8 @@
 // shadow, snow lying on the letters' tops and icicles hanging below.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 #include "title.h"
 
@@ -25,6 +27,51 @@ struct Grid {
     double& ref(int x, int y) { return v[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
+// The font's N, squeezed to the logo's width, keeps only slits between its
+// diagonal and its stems, so that beside the bevelled stems the diagonal
+// reads as a thin line. It is drawn anew, a pixel wider each side (into the
+// space to the T and the I): stems as wide as the I's, and a diagonal from
+// the top of the left stem to the foot of the right one a little bolder
+// than they are across its slant, between two clear triangles.
+void RedrawN(Grid& f) {
+    std::vector<std::pair<int, int>> letters; // first and last column of each letter
+    for (int x = 0; x < f.w; ++x) {
+        bool ink = false;
+        for (int y = 0; y < f.h; ++y) ink |= f.at(x, y) > 0.5;
+        if (!ink) continue;
+        if (!letters.empty() && letters.back().second == x - 1)
+            letters.back().second = x;
+        else
+            letters.emplace_back(x, x);
+    }
+    if (letters.size() != 10) throw std::runtime_error("logo: the word is not ten letters");
+    const int left = letters[5].first - Super, right = letters[5].second + Super; // the N
+    const int stem = letters[6].second - letters[6].first + 1;                    // the I
+    const double run = stem * 9.0 / 7.0; // the diagonal's width along a row
+    for (int y = 0; y < f.h; ++y) {
+        double centre = left + stem / 2.0 + (right + 1 - left - stem) * (y + 0.5) / f.h;
+        for (int x = left; x <= right; ++x) {
+            bool ink = x < left + stem || x > right - stem || std::fabs(x + 0.5 - centre) < run / 2;
+            f.ref(x, y) = ink ? 1.0 : 0.0;
+        }
+    }
+}
+
+// Squeezed, the font leaves a few gaps in the letters narrower than a
+// pixel (one splits the top of the G), which the bevel would draw as a
+// bright seam down the letter; they are filled.
+void CloseSlits(Grid& f) {
+    const int widest = Super + 1;
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 1; x < f.w; ++x) {
+            if (f.at(x, y) > 0.5 || f.at(x - 1, y) < 0.5) continue;
+            int end = x;
+            while (end < f.w && f.at(end, y) < 0.5) ++end;
+            if (end < f.w && end - x <= widest)
+                for (int k = x; k < end; ++k) f.ref(k, y) = 1.0;
+        }
+}
+
 // The word's coverage stretched to exactly the letter box, supersampled.
 Grid LetterShapes() {
     const std::string font = art::FindFont("BebasNeue-Bold.otf", "fonts-bebas-neue");
@@ -46,6 +93,8 @@ Grid LetterShapes() {
             double b = line.at(ix, iy + 1) * (1 - fx) + line.at(ix + 1, iy + 1) * fx;
             f.ref(x, y) = (a * (1 - fy) + b * fy) / 255.0 > 0.5 ? 1.0 : 0.0;
         }
+    RedrawN(f);
+    CloseSlits(f);
     return f;
 }
 
@@ -83,6 +132,9 @@ double Chrome(double t) {
     if (t < 0.52) return 0.5 + 0.5 * std::pow(t / 0.52, 1.6);
     return 0.12 + 0.5 * std::pow((t - 0.52) / 0.48, 1.1);
 }
+
+// The darkest a letter's edge may be.
+constexpr int LogoRim = LogoFirst + 7;
 
 int ChromeIndex(double b) {
     return LogoFirst + std::clamp(int(std::lround(b * 15)), 0, 15);
@@ -156,13 +208,30 @@ art::IndexedImage PaintLogo(const art::Palette& palette) {
             }
         }
 
+    // A rim of reflected light: the face's outermost pixels are never darker
+    // than a middle blue, so that the dark lower halves keep their outline
+    // against the night sky and the N's diagonal its width against the
+    // shadows in its counters.
+    const art::IndexedImage faces = img;
+    auto face = [&](int x, int y) {
+        int v = x < 0 || y < 0 || x >= LogoWidth || y >= LogoHeight ? 0 : faces.at(x, y);
+        return v >= LogoFirst && v < LogoFirst + 16;
+    };
+    for (int y = 0; y < LogoHeight; ++y)
+        for (int x = 0; x < LogoWidth; ++x)
+            if (face(x, y) &&
+                !(face(x - 1, y) && face(x + 1, y) && face(x, y - 1) && face(x, y + 1)))
+                img.at(x, y) = uint8_t(std::max<int>(img.at(x, y), LogoRim));
+
     // Snow lying on the flat tops: a soft lumpy layer, white in the sun and
     // blue where it turns away, hanging a little over the edges.
     for (int px = -2; px < LetterWidth + 2; ++px) {
         for (int py = 0; py < CapHeight; ++py) {
-            bool flatTop = inside(px, py) && !inside(px, py - 1) &&
-                           ((inside(px - 2, py) && !inside(px - 2, py - 1)) ||
-                            (inside(px + 2, py) && !inside(px + 2, py - 1)));
+            // A top edge with another beside it one or two columns off;
+            // one column, so that the snow has no gap where a curve tops out.
+            auto topEdge = [&](int x) { return inside(x, py) && !inside(x, py - 1); };
+            bool flatTop = topEdge(px) && (topEdge(px - 1) || topEdge(px + 1) || topEdge(px - 2) ||
+                                           topEdge(px + 2));
             if (!flatTop) continue;
             double lump = 1.2 + 1.3 * (0.5 + 0.5 * Noise1(px / 3.1, 71));
             double depth = 1.5 + 2.0 * (0.5 + 0.5 * Noise1(px / 2.3, 72));
@@ -178,9 +247,21 @@ art::IndexedImage PaintLogo(const art::Palette& palette) {
         }
     }
 
-    // Icicles under the flat bottoms, tapering to a glinting tip. Over the
-    // script lettering, which is revealed under the logo, they stay short
-    // so that their tips end a few rows above its tallest letters.
+    // Icicles under the flat bottoms, tapering to a glinting tip. They hang
+    // only in the open: not from a bar with more of the letter under it
+    // (the G's spur over its bowl) or between two stems close by (the H's
+    // bar, the R's bowl).
+    // Over the script lettering, which is revealed under the logo, they
+    // stay short so that their tips end a few rows above its tallest
+    // letters.
+    auto hangsFree = [&](int px, int py) {
+        for (int y = py + 1; y < CapHeight; ++y)
+            if (inside(px, y)) return false;
+        bool leftStem = false, rightStem = false;
+        for (int d = 1; d <= 7; ++d)
+            leftStem |= inside(px - d, py + 1), rightStem |= inside(px + d, py + 1);
+        return !(leftStem && rightStem);
+    };
     const int letteringFirst = LetteringLeft - LogoLeft - LetterLeft;
     const int shortest = LetteringInkTop - 4 - (LogoTopRow + LetterTop + CapHeight);
     for (int px = 0; px < LetterWidth; ++px) {
@@ -189,6 +270,7 @@ art::IndexedImage PaintLogo(const art::Palette& palette) {
             bool flatBottom = inside(px, py) && !inside(px, py + 1) && inside(px + 1, py) &&
                               !inside(px + 1, py + 1) && inside(px - 1, py);
             if (!flatBottom) continue;
+            if (!hangsFree(px, py)) break;
             int longest = px + 1 >= letteringFirst ? shortest : 15;
             int length = 3 + int(Hash01(px, 1, 73) * Hash01(px, 2, 73) * (longest - 2));
             for (int k = 1; k <= length; ++k) {
