@@ -232,7 +232,7 @@ FfmpegProcess::Waiting FfmpegProcess::pump(int input, size_t limit, Clock::durat
         }
         // After a break the time left is looked at on every round, also
         // while ffmpeg takes its data slowly.
-        if (idle || broken) checkStall("taken nothing");
+        if (idle || broken) checkStall("taken nothing", false);
         waiting.clear();
         which.clear();
         for (size_t i = 0; i < pipes_.size(); ++i)
@@ -316,12 +316,14 @@ bool FfmpegProcess::breaking() {
     return breakSeen_.has_value();
 }
 
-// Ends ffmpeg and throws when it has moved no byte for the stall limit
-// (processor time does not count: an ffmpeg that spins without reading
-// never ends by itself), or when a break has left it no more time.
-void FfmpegProcess::checkStall(const std::string& what) {
+// Ends ffmpeg and throws when it has moved no byte for the stall limit, or
+// when a break has left it no more time. While its inputs are open only the
+// bytes it takes from them count; once they have ended, what it reads and
+// writes. Processor time never counts: an ffmpeg that spins without reading
+// never ends by itself.
+void FfmpegProcess::checkStall(const std::string& what, bool byOwnBytes) {
     Clock::time_point now = Clock::now();
-    long long activity = this->activity();
+    long long activity = byOwnBytes ? this->activity() : activity_;
     if (activity != activity_) {
         // The first look only sets the mark: ffmpeg may have worked before.
         if (activity_ != NotSeen) lastActive_ = now;
@@ -392,7 +394,7 @@ int FfmpegProcess::waitForExit() {
             pid_ = -1;
             return status;
         }
-        checkStall("not ended");
+        checkStall("not ended", true);
         std::this_thread::sleep_for(ExitPollStep);
     }
 }
@@ -409,14 +411,23 @@ bool FfmpegProcess::finish() {
                                                  : "ffmpeg failed"));
 }
 
+// What failed, with the end of ffmpeg's log (only that end is read: the log
+// of an ffmpeg that kept talking may be large).
 std::string FfmpegProcess::failure(const std::string& what) const {
+    struct stat info {};
+    off_t size = fstat(log_, &info) == 0 ? info.st_size : 0;
+    off_t start = std::max<off_t>(0, size - off_t(2 * LogTail));
     std::string log;
-    char buffer[4096];
-    off_t offset = 0;
-    for (ssize_t n; (n = pread(log_, buffer, sizeof buffer, offset)) > 0; offset += n)
+    char buffer[2 * LogTail];
+    for (off_t at = start; at < size;) {
+        ssize_t n = pread(log_, buffer, std::min<off_t>(sizeof buffer, size - at), at);
+        if (n <= 0) break;
         log.append(buffer, size_t(n));
+        at += n;
+    }
     while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
-    if (log.size() > LogTail) log = "..." + log.substr(log.size() - LogTail);
+    if (start > 0 || log.size() > LogTail)
+        log = "..." + log.substr(log.size() - std::min(log.size(), LogTail));
     return log.empty() ? what : what + ": " + log;
 }
 

@@ -14,15 +14,15 @@
 // came with them, and later frames go to the pipe without a copy.
 //
 // No wait lasts for ever. ffmpeg is judged by the bytes it moves: one that
-// takes nothing from its inputs and reads and writes nothing else for the
-// stall limit has stalled, however busy its processor is. Once the user has
-// asked for a break, ffmpeg has BreakStopLimit to take what is queued and
-// end; then what is still queued is dropped and ffmpeg is asked to stop
-// (SIGINT, as at its own terminal), which it does by ending the file with
-// what it has. An ffmpeg that has not ended BreakFinishLimit after the
-// break is ended, so the program ends within a second whatever ffmpeg
-// does. An ffmpeg that is ended goes with its whole process group: whatever
-// it started ends too.
+// takes nothing from its inputs for the stall limit (or, once they have
+// ended, reads and writes nothing) has stalled, however busy its processor
+// is. Once the user has asked for a break, ffmpeg has BreakStopLimit to
+// take what is queued and end; then what is still queued is dropped and
+// ffmpeg is asked to stop (SIGINT, as at its own terminal), which it does
+// by ending the file with what it has. An ffmpeg that has not ended
+// BreakFinishLimit after the break is ended, so the program ends within a
+// second whatever ffmpeg does. An ffmpeg that is ended goes with its whole
+// process group: whatever it started ends too.
 #pragma once
 
 #include <sys/types.h>
@@ -103,7 +103,7 @@ class FfmpegProcess {
     void keepBorrowed(Queue& queue);
     void stop();
     bool breaking();
-    void checkStall(const std::string& what);
+    void checkStall(const std::string& what, bool byOwnBytes);
     long long activity() const;
     void end();
     void endGroup();

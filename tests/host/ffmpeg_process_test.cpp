@@ -45,6 +45,10 @@ const PipeCase Cases[] = {
      40000000, Midway, "when the break asked it to stop"},
     {"spins", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do :; done", 40000000,
      Never, "taken nothing"},
+    {"only_talks",
+     "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do echo chatter >&2; sleep "
+     "0.01; done",
+     40000000, Never, "taken nothing"},
     {"spins_at_a_break", "head -c 100000 <&3 > /dev/null; echo $$ > \"$PID\"; while :; do :; done",
      40000000, Midway, "when the break asked it to stop"},
     {"leaves_a_child", "sleep 600 & echo $! > \"$PID\"; cat <&3 > \"$OUT\"", 1000000, Never,
