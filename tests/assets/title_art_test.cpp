@@ -112,6 +112,21 @@ TEST_F(TitleArt, DaySkyGradientIsSmooth) {
     }
 }
 
+// The bands do not step: across the open sky, where the logo rises, the
+// mean entry of a row grows from one row to the next by well under a
+// band's step, as the band edges are dithered.
+TEST_F(TitleArt, DaySkyBandEdgesAreDithered) {
+    double previous = SkyFirst;
+    for (int y = 0; y < 75; ++y) {
+        double sum = 0;
+        for (int x = LogoLeft; x <= LogoRight; ++x) sum += day.at(x, y);
+        double mean = sum / (LogoRight - LogoLeft + 1);
+        EXPECT_GE(mean, previous) << "row " << y;
+        EXPECT_LE(mean - previous, 0.6) << "a step at row " << y;
+        previous = mean;
+    }
+}
+
 TEST_F(TitleArt, EachPictureUsesOnlyItsEntries) {
     auto landscape = [](int v) {
         return (v >= 16 && v <= 47) || (v >= 64 && v <= 71) || (v >= 157 && v <= 254);

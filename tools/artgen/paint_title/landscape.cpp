@@ -12,18 +12,32 @@ namespace title {
 
 namespace {
 
-// One entry per band, top to bottom. The last row of each band takes every
-// eighth pixel from the band below, which softens the steps at dusk, when
-// neighbouring bands lie further apart, for little of the picture's budget.
+// An ordered threshold along a row, 0..1: the pixels of each eight take
+// their turns spread evenly (in bit-reversed order), so that a row mixes
+// in exactly the share it asks for; the pattern moves two pixels a row, so
+// that the dots of neighbouring rows interleave.
+double RowThreshold(int x, int y) {
+    static constexpr int turn[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return (turn[(x + 2 * y) & 7] + 0.5) / 8.0;
+}
+
+// One entry per band, top to bottom. Across each edge between two bands
+// the rows on either side mix in the other band's entry by ordered dither,
+// half of their pixels on the edge and fewer a little off it, so that the
+// gradient runs on smoothly (most of all at dusk, when neighbouring bands
+// lie further apart) for what the picture's budget allows: each pixel of
+// the sky's entries costs a byte of its code.
 void PaintSky(Canvas& canvas, const std::vector<double>& skyline) {
-    auto bandOf = [](int y) { return y * SkyCount / (SkyLastRow + 1); };
+    constexpr double Mixed = 0.25; // how far from an edge, in bands, the rows mix
     for (int y = 0; y <= SkyLastRow; ++y) {
-        int band = bandOf(y);
-        bool lastRow = band + 1 < SkyCount && bandOf(y + 1) != band;
+        double t = (y + 0.5) * SkyCount / (SkyLastRow + 1) - 0.5; // 0 at band 0's middle
+        int band = std::clamp(int(std::floor(t + 0.5)), 0, SkyCount - 1);
+        double off = t - band, toEdge = 0.5 - std::fabs(off);
+        int other = std::clamp(off > 0 ? band + 1 : band - 1, 0, SkyCount - 1);
+        double share = toEdge < Mixed ? 0.5 * (Mixed - toEdge) / Mixed : 0.0;
         for (int x = 0; x < Width; ++x) {
             if (y >= skyline[size_t(x)]) continue;
-            bool speck = lastRow && (x + band * 3) % 8 == 0 && y + 1 < skyline[size_t(x)];
-            canvas.put(x, y, SkyFirst + band + (speck ? 1 : 0), Layer::Sky);
+            canvas.put(x, y, SkyFirst + (RowThreshold(x, y) < share ? other : band), Layer::Sky);
         }
     }
 }
@@ -220,7 +234,7 @@ void PaintBoulders(Canvas& canvas) {
 void PaintFir(Canvas& canvas) {
     const double cx = 30, tip = 99, base = 181;
     constexpr int Tiers = 8;
-    enum : uint8_t { None, Green, Clump, Trunk };
+    enum : uint8_t { None, Green, Clump, Trunk, Heap };
     std::vector<uint8_t> kind(size_t(Width) * Height, None);
     auto kindAt = [&](int x, int y) -> uint8_t {
         return Canvas::Inside(x, y) ? kind[size_t(y) * Width + size_t(x)] : uint8_t(None);
@@ -242,9 +256,30 @@ void PaintFir(Canvas& canvas) {
             double d = u * u + v * v + 0.25 * Fbm2(x / 7.0, y / 3.0, 2, 61);
             if (d < 1.0) DarkenField(canvas, x, y, d < 0.6 ? 0.32 : 0.22);
         }
-    for (int y = int(base) - 2; y < 193; ++y) // the trunk below the lowest branches
-        for (int x = int(cx) - 3; x <= int(cx) + 3; ++x)
-            if (std::fabs(x - cx + 0.5) < 3.0) put(x, y, Wood.at(0.55 - (x - cx) * 0.15), Trunk);
+    // The trunk below the lowest branches: dark in their shade and a little
+    // lighter towards its foot, lit along its left side, its bark in
+    // streaks; it widens into its roots and stands in a heap of snow, lit
+    // from the upper left like the rest.
+    for (int y = int(base) - 2; y < 196; ++y) {
+        double half = 2.0 + std::fmax(0.0, (y - 189) * 0.5);
+        for (int x = int(cx - half) - 1; x <= int(cx + half) + 1; ++x) {
+            double dx = x + 0.5 - cx;
+            if (std::fabs(dx) > half) continue;
+            double t = 0.06 + 0.2 * Clamp01((y - base) / 12.0);
+            if (dx < 1.2 - half)
+                t += 0.22;
+            else if (dx > half - 1.2)
+                t -= 0.05;
+            put(x, y, Wood.at(t + 0.1 * Noise2(x * 1.4, y / 3.0, 64)), Trunk);
+        }
+    }
+    for (int y = 188; y < Height; ++y)
+        for (int x = int(cx) - 10; x <= int(cx) + 10; ++x) {
+            double u = (x + 0.5 - cx) / 9.5, top = 190.5 + 6.0 * u * u + 0.6 * Noise1(x / 2.0, 65);
+            if (std::fabs(u) > 1.0 || y < top || y > 196) continue;
+            double light = 0.86 - 0.22 * (u + 1.0) - 0.05 * (y - top);
+            put(x, y, Dithered(Snow, light, x, y), Heap);
+        }
     // Tiers from the bottom up, so that each tier's drooping, snow-laden
     // ends hang over the dark top of the tier below.
     for (int i = Tiers - 1; i >= 0; --i) {

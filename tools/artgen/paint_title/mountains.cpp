@@ -6,9 +6,10 @@
 // A mountain is a skyline and a set of spurs, ridges that run down from it.
 // The two sides of a spur are facets: the one towards the sun is lit, the
 // other lies in shade, and where the sides of two spurs meet lies a gully
-// that fills with snow. On a steep facet the rock shows, in strata that dip
-// across it; snow lies on the strata as ledges, each with a line of shadow
-// under it. On a gentle facet the snow covers all but a few outcrops. Rock
+// that fills with snow. On a steep facet the rock shows, in strata of
+// uneven thickness that dip across it, bent by noise; snow lies on them in
+// ragged streaks of one or two rows, the deeper ones with a line of shadow
+// under them. On a gentle facet the snow covers all but a few outcrops. Rock
 // and snow are shaded along their ramps with ordered dither: lit rock is
 // palest at the crest of its spur and darkens into the gully, shaded rock
 // darkens towards the gully too, and the snow of a lit face shades from a
@@ -112,20 +113,24 @@ Facet FacetAt(const Mountain& m, int x, int y) {
 enum class Cover { Rock, LedgeShadow, Snow, Ledge, Gully, Cap };
 
 // The strata of a steep face: bands of rock that dip across it, each a
-// little lighter or darker than the next, with a ledge of snow on top of
-// each where the noise lets it lie.
+// little lighter or darker than the next, of uneven thickness and bent by
+// noise so that no two run alike; snow lies on a band's top in long ragged
+// streaks, up to two rows deep where it has drifted, and thins out to
+// nothing, with a line of shadow under its deeper parts on the sunny side.
 struct Stratum {
-    int band;      // which band
-    double within; // rows from the band's top
-    bool ledge;    // snow lies on this band's top
+    int band;         // which band
+    double within;    // rows from the band's top
+    double thickness; // rows of snow on the band's top here, 0 for none
 };
 
 Stratum StratumAt(const Mountain& m, int x, int y, bool lit) {
-    const double period = 7.0;
     double dip = lit ? 0.35 : -0.3; // the strata rise towards each face's crest
-    double s = (y + dip * x + 1.6 * Noise1(x / 7.0, m.seed + 13)) / period;
+    double period = 6.0 + 3.0 * (0.5 + 0.5 * Noise2(x / 19.0, y / 23.0, m.seed + 29));
+    double s = (y + dip * x + 2.6 * Fbm2(x / 9.0, y / 12.0, 2, m.seed + 13)) / period;
     double band = std::floor(s);
-    return {int(band), (s - band) * period, Noise2(x / 4.0, band * 1.7, m.seed + 11) > -0.1};
+    double lie = Fbm2(x / 7.0 + band * 3.1, band * 1.7, 2, m.seed + 11);
+    double thickness = lie > -0.1 ? std::fmin(2.0, 0.4 + 2.5 * (lie + 0.1)) : 0.0;
+    return {int(band), (s - band) * period, thickness};
 }
 
 Cover CoverAt(const Mountain& m, const Facet& f, int x, int y) {
@@ -137,11 +142,12 @@ Cover CoverAt(const Mountain& m, const Facet& f, int x, int y) {
     if (f.aboveNext < 0.8 + depth * 0.025) return Cover::Gully;
     if (steep > 0.0 && m.kind == Mountain::Near) {
         Stratum s = StratumAt(m, x, y, f.lit);
-        if (s.ledge && s.within < 1.0) return Cover::Ledge;
+        if (s.within < s.thickness) return Cover::Ledge;
         // A steep face is rock, except where the slope eases near the foot.
         double easing = SmoothStep(0.5, 1.0, depth / (40.0 + 60.0 * steep));
         if (Noise2(x / 6.0, y / 4.0, m.seed + 19) * 0.5 + 0.5 < easing) return Cover::Snow;
-        return s.ledge && s.within < 2.0 && f.lit ? Cover::LedgeShadow : Cover::Rock;
+        return s.thickness > 1.2 && s.within < s.thickness + 1.0 && f.lit ? Cover::LedgeShadow
+                                                                          : Cover::Rock;
     }
     // A gentle face: snow with a few outcrops along the spur's shaded side.
     double outcrop = Fbm2(x / 5.0, y / 3.0, 2, m.seed + 9) + (f.lit ? -0.2 : 0.1) + 0.6 * m.rock -
@@ -191,8 +197,13 @@ int MountainColour(const Mountain& m, int x, int y) {
     }
     case Cover::LedgeShadow:
         return Dithered(mat.rock, f.lit ? 0.38 : 0.08, x, y);
-    case Cover::Ledge:
-        return mat.snow.at(f.lit ? 0.86 : 0.5);
+    case Cover::Ledge: {
+        // A streak is palest on its top row, bluer below, and on the lit
+        // side a little brighter where it lies deeper.
+        Stratum s = StratumAt(m, x, y, f.lit);
+        double t = f.lit ? 0.7 + 0.1 * s.thickness : 0.42 + 0.05 * s.thickness;
+        return mat.snow.at(s.within < 1.0 ? t : t - 0.14);
+    }
     case Cover::Gully:
         return Dithered(mat.snow, f.lit ? 0.66 : 0.36, x, y);
     case Cover::Cap:
