@@ -17,9 +17,11 @@ class HeadlessFrontEnd : public FrontEnd {
     // error where standard output carries an output file).
     explicit HeadlessFrontEnd(pc::Machine& machine, FILE* console = stdout);
     void present(pc::Machine&, int64_t) override {}
+    bool consoleOnStandardError() const override;
 
   private:
     StandardInputLines input_;
+    FILE* console_;
 };
 
 } // namespace host

@@ -173,12 +173,13 @@ std::string HelpText() {
            "  --vgm FILE          the FM chip's register stream as a VGM file (YM3812)\n"
            "  --video FILE        the run as a video with sound, made by ffmpeg; headless\n"
            "                      as fast as it goes, in the window what is watched.\n"
-           "                      .mp4 for sharing: 1600 x 1200 (each pixel 5 x 6), H.264\n"
-           "                      yuv420p BT.709, AAC 48 kHz; .mkv the exact master:\n"
-           "                      320 x 200 FFV1, sample aspect 5:6 (shown 4:3), FLAC\n"
+           "                      .mp4 for sharing: 1440 x 1080 at 60 frames a second\n"
+           "                      (each the emulated frame shown at its time), H.264\n"
+           "                      yuv420p BT.709, AAC 48 kHz, about 70 MB for the show;\n"
+           "                      .mkv the exact master: every emulated frame (70.086 Hz)\n"
+           "                      at 320 x 200, FFV1, sample aspect 5:6 (shown 4:3), FLAC\n"
            "                      48 kHz, text-mode frames halved by averaging 2 x 2\n"
-           "                      pixels. Both: one frame per emulated frame (70.086 Hz),\n"
-           "                      a chapter per scene\n"
+           "                      pixels. Both: a chapter per scene\n"
            "  --greeting TEXT     make the show a Christmas card: TEXT scrolls in place of\n"
            "                      the scroller's message (at most 255 characters of\n"
            "                      A-Z \u00c5 \u00c4 \u00d6 0-9 ! : , . ' and spaces; small letters "
@@ -206,14 +207,16 @@ std::string HelpText() {
            "in the current folder (named by date, time and frame number) and prints its\n"
            "path; Alt+Pause or P pauses and resumes; keypad + and - or Ctrl+Up and\n"
            "Ctrl+Down change the volume, M mutes; F11 or Alt+Enter full screen; Esc as\n"
-           "on the PC.\n"
+           "on the PC, in full screen too; Q or Ctrl+C ends the show, as closing the\n"
+           "window does.\n"
            "\n" +
            SceneNamesText() +
            "\n"
-           "Exit codes: 0 at the end of the show; 1 when an output failed or the run\n"
-           "reached 72 hours, the longest a run lasts; 2 for a bad command line or a run\n"
-           "that cannot start; 106 for an answer that is not a number; 130 when the show\n"
-           "is broken off (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, closing the window).\n";
+           "Exit codes: 0 at the end of the show, also when the viewer ends it in the\n"
+           "window; 1 when an output failed or the run reached 72 hours, the longest a\n"
+           "run lasts; 2 for a bad command line or a run that cannot start; 106 for an\n"
+           "answer that is not a number; 130 when the show is broken off by a signal\n"
+           "(Ctrl+C on the terminal, SIGTERM, SIGHUP, SIGQUIT).\n";
 }
 
 } // namespace host

@@ -193,6 +193,7 @@ void Session::onFrame(ShowRun& show, int64_t frame) {
         }
     }
     try {
+        frontEnd_->showEscNotice(show.showsEscNotice());
         frontEnd_->present(machine, frame);
     } catch (const std::runtime_error& e) {
         lose(machine, e);
@@ -263,11 +264,13 @@ int Run(const Options& options) {
     session.attach(show, *frontEnd);
     BreakSignals signals(machine);
     int exitCode = show.run();
-    // The prompt's error is on the emulated screen (and, headless, on
-    // standard output); a window closes with it, so the terminal gets it too.
-    if (exitCode == InputErrorExitCode)
-        std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
     if (exitCode == InputErrorExitCode) {
+        // The prompt's error is on the emulated text screen, which the
+        // window keeps up a while; standard error gets it too, unless it is
+        // already there (headless, on the same terminal).
+        if (!frontEnd->consoleOnStandardError())
+            std::fprintf(stderr, "frostnight: %s\n", machine.inputError().c_str());
+        frontEnd->showInputError(machine);
         session.abandon(machine);
         return exitCode;
     }
@@ -278,9 +281,12 @@ int Run(const Options& options) {
                      static_cast<long long>(pc::LongestRunSeconds / 3600));
         return OutputExitCode;
     }
-    // A break that comes once the show has ended still cuts the outputs'
-    // finish short (the video's chapters).
-    return machine.breakRequested() ? pc::UserBreakExitCode : exitCode;
+    // The viewer who closes the window or quits ends it as a player ends,
+    // with 0; a signal is a break (130), also one that comes once the show
+    // has ended, which still cuts the outputs' finish short (the video's
+    // chapters).
+    if (frontEnd->viewerQuit() && !signals.received()) return EndExitCode;
+    return machine.breakRequested() ? UserBreakExitCode : exitCode;
 }
 
 } // namespace host

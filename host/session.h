@@ -37,8 +37,20 @@ class FrontEnd {
     // own thread.
     virtual bool playsSound() const { return false; }
     virtual void play(const int16_t*, size_t) {}
+    // Whether the picture says "Esc to go on" (see ShowRun::showsEscNotice),
+    // told before each frame is presented.
+    virtual void showEscNotice(bool) {}
+    // The program has ended at the prompt with its input error, which the
+    // text screen shows.
+    virtual void showInputError(pc::Machine&) {}
+    // Whether what the console writes is read where standard error is (the
+    // same stream, or the same terminal).
+    virtual bool consoleOnStandardError() const { return false; }
     // The program has ended; finish every output.
     virtual void finish(pc::Machine&) {}
+    // The viewer ended the show (closed the window, pressed Q), which ends
+    // the program as a player ends: with exit code 0.
+    virtual bool viewerQuit() const { return false; }
 };
 
 // The outputs are checked all together before any is opened, and each is

@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "driver/scene_list.h"
 #include "exit_codes.h"
 #include "local_time.h"
+#include "scenes/scenes.h"
 
 namespace host {
 
@@ -12,9 +14,10 @@ ShowRun::ShowRun(const ShowSettings& settings) {
     CheckCard(settings.card);
     std::vector<ScriptedKey> script;
     if (!settings.keys.empty()) script = ParseKeyScript(settings.keys);
+    std::vector<uint8_t> message = CardScrollText(settings.card);
+    messageFrames_ = ScrollerMessageFrames(message.data());
     std::optional<ScriptedKey> standIn;
-    if (settings.unattended)
-        standIn = ParseKeyScript(HeadlessKeyScript(CardScrollText(settings.card).data()))[0];
+    if (settings.unattended) standIn = ParseKeyScript(HeadlessKeyScript(message.data()))[0];
     if (!script.empty() || standIn) keys_.emplace(std::move(script), standIn);
     if (settings.answer) answer_.emplace(machine_, std::to_string(*settings.answer));
     machine_.setStartTimeOfDay(LocalTimeOfDay());
@@ -53,8 +56,24 @@ void ShowRun::onRetrace(pc::Machine& machine, int64_t frame) {
     if (watcher_) watcher_->onFrame(*this, frame);
 }
 
+bool ShowRun::waitingForEsc() const {
+    return escWaitFrom_ && frame_ >= *escWaitFrom_ &&
+           machine_.keyboard().escapesRead() == escapesBefore_;
+}
+
+bool ShowRun::showsEscNotice() const {
+    if (!waitingForEsc()) return false;
+    auto frames = [](double seconds) { return int64_t(seconds * pc::FramesPerSecond); };
+    return (frame_ - *escWaitFrom_) % frames(EscNoticeRepeatSeconds) < frames(EscNoticeSeconds);
+}
+
 void ShowRun::onMarker(pc::Machine& machine, std::string_view name) {
     scene_ = std::string(name);
+    // The wait begins where a headless run presses its Esc: once the
+    // whole message has scrolled past.
+    escWaitFrom_.reset();
+    if (WaitsForEsc(name)) escWaitFrom_ = machine.frame() + messageFrames_;
+    escapesBefore_ = machine.keyboard().escapesRead();
     if (keys_) keys_->onMarker(name, machine.frame());
     if (watcher_) watcher_->onScene(*this, name);
 }

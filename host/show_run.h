@@ -64,6 +64,20 @@ class ShowRun : public pc::MachineObserver {
     // (made once per frame, when first asked for).
     const std::string& frameLogLine();
 
+    // The scene that runs until Esc (the scroller) has shown its whole
+    // message once and has read no Esc since it began: the show waits for
+    // the viewer.
+    bool waitingForEsc() const;
+    // Whether the picture says so now ("Esc to go on", over the picture in
+    // the window and on the page, never in the recorded frames): for
+    // EscNoticeSeconds from the moment the wait begins, and again every
+    // EscNoticeRepeatSeconds while it lasts. Counted in frames, so the
+    // window and the page show it at the same frames.
+    bool showsEscNotice() const;
+    static constexpr const char* EscNotice = "Esc to go on";
+    static constexpr double EscNoticeSeconds = 5;
+    static constexpr double EscNoticeRepeatSeconds = 30;
+
     void onRetrace(pc::Machine& machine, int64_t frame) override;
     void onMarker(pc::Machine& machine, std::string_view name) override;
 
@@ -75,7 +89,12 @@ class ShowRun : public pc::MachineObserver {
     ShowWatcher* watcher_ = nullptr;
     std::string scene_;
     FrameLogLines lines_;
-    int64_t frame_ = 0;      // the frame being shown
+    int64_t frame_ = 0; // the frame being shown
+    // In a scene that runs until Esc: the frame from which it waits for
+    // one, and the Esc keys read before it began.
+    std::optional<int64_t> escWaitFrom_;
+    int messageFrames_ = 0; // the scroller's whole message, greeting or not
+    int64_t escapesBefore_ = 0;
     int64_t lineFrame_ = -1; // the frame that line_ is of
     std::string line_;
 };

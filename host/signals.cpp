@@ -5,8 +5,10 @@ namespace host {
 namespace {
 
 pc::Machine* breakTarget = nullptr;
+volatile sig_atomic_t signalled = 0;
 
 void OnSignal(int) {
+    signalled = 1;
     if (breakTarget) breakTarget->requestBreak();
 }
 
@@ -14,6 +16,7 @@ void OnSignal(int) {
 
 BreakSignals::BreakSignals(pc::Machine& machine) {
     breakTarget = &machine;
+    signalled = 0;
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -28,6 +31,10 @@ BreakSignals::BreakSignals(pc::Machine& machine) {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &oldPipe_);
+}
+
+bool BreakSignals::received() const {
+    return signalled != 0;
 }
 
 BreakSignals::~BreakSignals() {

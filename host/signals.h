@@ -19,6 +19,9 @@ class BreakSignals {
     BreakSignals& operator=(const BreakSignals&) = delete;
 
     static constexpr int Breaks[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    // Whether one of them has come (a break asked for by the viewer in the
+    // window is not a signal).
+    bool received() const;
 
   private:
     struct sigaction old_[std::size(Breaks)]{};

@@ -23,30 +23,53 @@ namespace {
 
 constexpr int SoundRate = SoundPath::OutputRate;
 
-// What ffmpeg is given per frame: for the .mp4 640 x 400, which it enlarges
-// to 1600 x 1200 (mode 13h pixels arrive doubled, so each becomes exactly
-// 5 x 6); for the .mkv the frames' own 320 x 200.
+// What ffmpeg is given per frame: for the .mp4 640 x 400 (mode 13h pixels
+// doubled), which it enlarges to 1440 x 1080; for the .mkv the frames' own
+// 320 x 200.
 constexpr int Mp4InputWidth = pc::TextPixelWidth, Mp4InputHeight = pc::TextPixelHeight;
 constexpr int MkvWidth = pc::Vga::GraphicsWidth, MkvHeight = pc::Vga::GraphicsHeight;
+// The .mp4 plays at the rate most players and displays keep to.
+constexpr int Mp4FrameRate = 60;
 
-// H.264 settings, measured on the show: the picture is flat colour with
-// hard edges; at this quality every 100th frame comes out at 31 to 46 dB
-// PSNR (median 42) against the exact 5 x 6 enlargement of its PNG, decoded
-// by the tagged matrix, most of the loss being 4:2:0 chroma bleeding over
-// pixel edges; about 2 Mbit/s. The fastest preset with CABAC (which
-// here saves more time writing bits than it costs) keeps the encoder at
-// about 2.5 times real time on two cores.
-constexpr const char* X264Preset = "ultrafast";
-constexpr const char* X264Options = "cabac=1";
-constexpr const char* X264Quality = "16";
-// The .mp4's picture: each pixel enlarged to exactly 5 x 6 (nearest
-// neighbour), then turned into limited-range YUV by the BT.709 matrix, which
-// the stream is tagged with, so that players do not guess (an untagged HD
-// stream is read as BT.709 by some players and as BT.601 by others).
-constexpr const char* Mp4Filters = "scale=1600:1200:flags=neighbor:out_color_matrix=bt709:"
-                                   "out_range=tv,format=yuv420p,setsar=1";
+// H.264 settings, measured on the show (level 3, seed 1): the picture is
+// flat colour with hard edges, and much of it changes little from frame to
+// frame; its quality held, the bit rate capped where the picture changes
+// most (the spinning balls), so that the whole show stays well under the
+// 100 MB that messengers take: 67 MB. Against the exact enlargement of the
+// same frames (as below, uncompressed), every 100th frame comes out at 26
+// to 53 dB PSNR (median 40), decoded by the tagged matrix; the lowest are
+// the balls' fine checkers, where 4:2:0 chroma alone, uncompressed, gives
+// 34 dB. The preset is the fastest that keeps those figures at this size.
+constexpr const char* X264Preset = "veryfast";
+constexpr const char* X264Quality = "18";
+constexpr const char* X264MaxRate = "3000k";
+constexpr const char* X264Buffer = "6000k";
+// Each frame the encoder and its input queue hold is one that a break waits
+// for: with its own count of threads (each a frame in flight) and a short
+// queue, a break ends the video in a fifth of a second even on a busy
+// machine, where as many threads as the machine has cores held it for
+// more than the 700 ms it may take. A busy machine also encodes faster so.
+constexpr const char* X264Threads = "6";
+constexpr const char* Mp4FrameQueue = "8";
+// The .mp4's picture as the window shows it at that size: each pixel
+// enlarged by nearest neighbour to a block of whole numbers (mode 13h 4 x 5,
+// text mode 2 x 2.5), the small rest to 1440 x 1080 by linear filtering,
+// then turned into limited-range YUV by the BT.709 matrix, which the stream
+// is tagged with, so that players do not guess (an untagged HD stream is
+// read as BT.709 by some players and as BT.601 by others).
+constexpr const char* Mp4Filters =
+    "scale=1280:1000:flags=neighbor,scale=1440:1080:flags=bilinear:out_color_matrix=bt709:"
+    "out_range=tv,format=yuv420p,setsar=1";
 // FFV1 codes a frame in slices, one thread each.
 constexpr const char* Ffv1Slices = "4";
+
+// How many .mp4 frames (at Mp4FrameRate, the first with the first emulated
+// frame) begin before emulated frame `frames` of the video does: frame k
+// begins at k / Mp4FrameRate seconds, emulated frame i at i frame periods.
+int64_t OutputFramesBegunBy(int64_t frames) {
+    __int128 end = __int128(frames) * pc::FramePeriod * Mp4FrameRate;
+    return int64_t((end + pc::TimeUnitsPerSecond - 1) / pc::TimeUnitsPerSecond);
+}
 
 // The first sample of the run's sound that begins at or after time t.
 int64_t FirstSampleFrom(pc::Time t) {
@@ -154,8 +177,7 @@ std::vector<std::string> VideoFile::encodeArguments() const {
     // The streams are fully described here, so ffmpeg need not study them.
     // It opens its inputs one after the other and would otherwise read the
     // sound far ahead of the frames before it reads any frame.
-    const std::vector<std::string> noStudy = {"-probesize",         "32", "-analyzeduration", "0",
-                                              "-thread_queue_size", "64"};
+    const std::vector<std::string> noStudy = {"-probesize", "32", "-analyzeduration", "0"};
     std::vector<std::string> args = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
     // The .mp4 takes rgb24; the .mkv the images' own 32-bit pixels
     // (0xRRGGBB, so in memory B, G, R, 0 on a little-endian machine).
@@ -163,46 +185,32 @@ std::vector<std::string> VideoFile::encodeArguments() const {
                               : std::endian::native == std::endian::little ? "bgr0"
                                                                            : "0rgb";
     std::vector<std::string> frames = {
-        "-f",         "rawvideo",    "-pix_fmt",
-        pixelFormat,  "-video_size", std::to_string(width) + "x" + std::to_string(height),
-        "-framerate", FrameRate()};
+        "-f",          "rawvideo",
+        "-pix_fmt",    pixelFormat,
+        "-video_size", std::to_string(width) + "x" + std::to_string(height),
+        "-framerate",  mp4_ ? std::to_string(Mp4FrameRate) : FrameRate()};
     std::vector<std::string> sound = {"-f", "s16le", "-ar", std::to_string(SoundRate), "-ac", "1"};
     for (auto [input, pipe] : {std::pair{&frames, "pipe:3"}, std::pair{&sound, "pipe:4"}}) {
         args.insert(args.end(), input->begin(), input->end());
         args.insert(args.end(), noStudy.begin(), noStudy.end());
-        args.insert(args.end(), {"-i", pipe});
+        bool mp4Frames = mp4_ && input == &frames;
+        args.insert(args.end(),
+                    {"-thread_queue_size", mp4Frames ? Mp4FrameQueue : "64", "-i", pipe});
     }
     args.insert(args.end(), {"-map", "0:v", "-map", "1:a"});
     std::vector<std::string> codecs;
     if (mp4_)
-        codecs = {"-vf",
-                  Mp4Filters,
-                  "-c:v",
-                  "libx264",
-                  "-preset",
-                  X264Preset,
-                  "-tune",
-                  "animation",
-                  "-x264-params",
-                  X264Options,
-                  "-crf",
-                  X264Quality,
-                  "-pix_fmt",
-                  "yuv420p",
-                  "-colorspace",
-                  "bt709",
-                  "-color_primaries",
-                  "bt709",
-                  "-color_trc",
-                  "bt709",
-                  "-color_range",
-                  "tv",
-                  "-c:a",
-                  "aac",
-                  "-b:a",
-                  "160k",
-                  "-f",
-                  "mp4"};
+        codecs = {"-vf",          Mp4Filters,   "-c:v",
+                  "libx264",      "-preset",    X264Preset,
+                  "-threads",     X264Threads,  "-tune",
+                  "animation",    "-crf",       X264Quality,
+                  "-maxrate",     X264MaxRate,  "-bufsize",
+                  X264Buffer,     "-pix_fmt",   "yuv420p",
+                  "-colorspace",  "bt709",      "-color_primaries",
+                  "bt709",        "-color_trc", "bt709",
+                  "-color_range", "tv",         "-c:a",
+                  "aac",          "-b:a",       "128k",
+                  "-f",           "mp4"};
     else
         codecs = {"-vf",      "setsar=5/6", "-c:v", "ffv1", "-level", "3",  "-slices",
                   Ffv1Slices, "-pix_fmt",   "bgr0", "-c:a", "flac",   "-f", "matroska"};
@@ -212,11 +220,20 @@ std::vector<std::string> VideoFile::encodeArguments() const {
 }
 
 void VideoFile::addFrame(const pc::Machine& machine, int64_t frame) {
-    pc::RenderScreen(machine.vga(), frame, image_);
     if (mp4_) {
-        doubleToRgb24(image_);
-        encoder_->write(0, rgb24_.data(), rgb24_.size());
-    } else if (image_.width == MkvWidth) {
+        // The .mp4's frames come at their own rate: each shows the emulated
+        // frame shown at its time, the latest one begun by then.
+        int64_t due = OutputFramesBegunBy(frames_ + 1);
+        if (mp4Frames_ < due) {
+            pc::RenderScreen(machine.vga(), frame, image_);
+            doubleToRgb24(image_);
+        }
+        for (; mp4Frames_ < due; ++mp4Frames_) encoder_->write(0, rgb24_.data(), rgb24_.size());
+        ++frames_;
+        return;
+    }
+    pc::RenderScreen(machine.vga(), frame, image_);
+    if (image_.width == MkvWidth) {
         encoder_->write(0, image_.pixels.data(), image_.pixels.size() * sizeof(uint32_t));
     } else {
         halve(image_);

@@ -88,9 +88,10 @@ class VideoFile {
     pc::RgbImage image_;
     std::vector<uint8_t> rgb24_;   // an .mp4 frame as ffmpeg takes it
     std::vector<uint32_t> halved_; // a text-mode .mkv frame, 2 x 2 averaged
-    int64_t frames_ = 0;
-    int64_t samplesSeen_ = 0;    // of the run's sound, from virtual time zero
-    int64_t samplesWritten_ = 0; // to the video, from its first frame on
+    int64_t frames_ = 0;           // emulated frames added
+    int64_t mp4Frames_ = 0;        // frames written to an .mp4
+    int64_t samplesSeen_ = 0;      // of the run's sound, from virtual time zero
+    int64_t samplesWritten_ = 0;   // to the video, from its first frame on
     std::vector<Chapter> chapters_;
 };
 

@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "driver/scene_list.h"
 #include "error.h"
 #include "icon.h"
+#include "notice_picture.h"
 #include "picture_scale.h"
 #include "png_frames.h"
 
@@ -56,6 +58,9 @@ const std::string Title = "Frostnight";
 // How long a notice stays on the picture, and how long the pointer may rest
 // over the window before it hides.
 constexpr double NoticeSeconds = 1.5;
+// Long enough to read how to leave full screen again.
+constexpr double FullscreenNoticeSeconds = 3;
+const std::string FullscreenNotice = "Full screen (F11 or Alt+Enter leaves it)";
 constexpr double PointerRestSeconds = 1.0;
 constexpr int VolumeStep = 10; // percent
 
@@ -100,6 +105,15 @@ int WindowScale(int asked) {
                  "scale %d\n",
                  asked, desktop.w, desktop.h, fits);
     return fits;
+}
+
+// A folder as a notice names it: the home folder as ~.
+std::string NoticeFolder(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    std::string h = home ? home : "";
+    if (!h.empty() && (folder == h || folder.rfind(h + "/", 0) == 0))
+        return "~" + folder.substr(h.size());
+    return folder;
 }
 
 // The program's icon, drawn at 64 x 64 pixels.
@@ -189,6 +203,8 @@ WindowFrontEnd::WindowFrontEnd(pc::Machine& machine, const WindowSettings& setti
     if (settings.sound) audio_ = std::make_unique<WindowAudio>();
     refreshPeriod_ = RefreshPeriod(window_);
     titleDash_ = TitleDash();
+    launched_ = isatty(STDERR_FILENO) != 1;
+    if (settings.fullscreen) notice_.show(FullscreenNotice, FullscreenNoticeSeconds);
     integerScale_ = settings.integerScale;
     startCounter_ = SDL_GetPerformanceCounter();
     lastMotion_ = startCounter_;
@@ -265,11 +281,45 @@ void WindowFrontEnd::updateTitle() {
 void WindowFrontEnd::setPaused(bool paused) {
     paused_ = paused;
     if (audio_) audio_->pause(paused);
-    if (paused)
-        notice_.show("Paused (P to go on)", 0);
-    else
-        notice_.clear();
+    updateStandingNotice();
     updateTitle();
+}
+
+// The pause's notice stands while it lasts, the scroller's wait's while it
+// is due and nothing is paused.
+void WindowFrontEnd::updateStandingNotice() {
+    notice_.setStanding(paused_ ? PauseNotice : escNotice_ ? ShowRun::EscNotice : "");
+}
+
+void WindowFrontEnd::showEscNotice(bool shown) {
+    if (shown == escNotice_) return;
+    escNotice_ = shown;
+    updateStandingNotice();
+}
+
+// The viewer's own end of the show, as a break of the emulated PC (every
+// output finished whole), which the program ends with 0.
+void WindowFrontEnd::quit(pc::Machine& machine) {
+    quit_ = true;
+    machine.requestBreak();
+}
+
+// The error stays on the text screen until the viewer presses a key,
+// clicks, closes the window or InputErrorSeconds have passed.
+void WindowFrontEnd::showInputError(pc::Machine& machine) {
+    if (displayLost || machine.breakRequested()) return;
+    pc::RenderScreen(machine.vga(), frame_, image_);
+    redraw_ = true;
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    uint64_t until = SDL_GetPerformanceCounter() + uint64_t(InputErrorSeconds * double(frequency));
+    for (bool seen = false; !seen && SDL_GetPerformanceCounter() < until && !displayLost;) {
+        draw();
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, 100)) continue;
+        seen = event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+               event.type == SDL_QUIT || machine.breakRequested();
+        if (event.type == SDL_WINDOWEVENT) redraw_ = true;
+    }
 }
 
 void WindowFrontEnd::changeVolume(int step) {
@@ -332,18 +382,26 @@ std::string WindowFrontEnd::ScreenshotName(int64_t frame) {
     return std::string(name) + number;
 }
 
+// The screenshot goes to the folder the program started in, which a
+// terminal shows; started from a launcher, the notice names it.
 void WindowFrontEnd::screenshot(const pc::Machine& machine, int64_t frame) {
     char dir[4096];
-    std::string path =
-        (getcwd(dir, sizeof dir) ? std::string(dir) + "/" : "") + ScreenshotName(frame);
+    std::string folder = getcwd(dir, sizeof dir) ? dir : ".";
+    std::string path = folder + "/" + ScreenshotName(frame);
+    std::string where = launched_ ? " in " + NoticeFolder(folder) : "";
     try {
         WriteFramePng(path, machine, frame);
         std::printf("%s\n", path.c_str());
         std::fflush(stdout);
-        notice_.show("Saved " + path.substr(path.find_last_of('/') + 1), NoticeSeconds);
+        notice_.show("Saved " + ScreenshotName(frame) + where, NoticeSeconds);
     } catch (const Error& e) {
         std::fprintf(stderr, "frostnight: %s\n", e.what());
-        notice_.show("Screenshot not saved (see the terminal)", NoticeSeconds);
+        // The message ends with the system's reason.
+        std::string why = e.what();
+        why = why.substr(why.rfind(": ") == std::string::npos ? 0 : why.rfind(": ") + 2);
+        notice_.show(launched_ ? "Screenshot not saved" + where + " (" + why + ")"
+                               : "Screenshot not saved (see the terminal)",
+                     NoticeSeconds);
     }
 }
 
@@ -459,6 +517,8 @@ void WindowFrontEnd::clearBorders(const SDL_Rect& picture, int outputW, int outp
 void WindowFrontEnd::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Esc stays the scenes' key in full screen too; the way out is shown.
+    if (!full) notice_.show(FullscreenNotice, FullscreenNoticeSeconds);
 }
 
 void WindowFrontEnd::handleKey(pc::Machine& machine, const SDL_KeyboardEvent& key) {
@@ -470,7 +530,7 @@ void WindowFrontEnd::handleKey(pc::Machine& machine, const SDL_KeyboardEvent& ke
     }
     bool ctrl = key.keysym.mod & KMOD_CTRL;
     if (code == SDLK_c && ctrl) {
-        machine.requestBreak();
+        quit(machine);
         return;
     }
     if (code == SDLK_F12 || (code == SDLK_F5 && ctrl)) {
@@ -515,18 +575,20 @@ void WindowFrontEnd::handleEvents(pc::Machine& machine) {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            machine.requestBreak();
+            quit(machine);
             break;
         case SDL_KEYDOWN:
             handleKey(machine, event.key);
             break;
         case SDL_TEXTINPUT:
-            // P pauses and M mutes; they are taken here, where they arrive
-            // as characters, so that they do not also reach the emulated
-            // keyboard.
+            // P pauses, M mutes and Q quits; they are taken here, where
+            // they arrive as characters, so that they do not also reach the
+            // emulated keyboard.
             for (const char* c = event.text.text; *c; ++c)
                 if (*c == dropText_)
                     dropText_ = 0;
+                else if (*c == 'q' || *c == 'Q')
+                    quit(machine);
                 else if (*c == 'p' || *c == 'P')
                     setPaused(!paused_);
                 else if (*c == 'm' || *c == 'M')

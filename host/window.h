@@ -64,6 +64,13 @@ class WindowFrontEnd : public FrontEnd {
     void marker(pc::Machine& machine, std::string_view scene) override;
     void play(const int16_t* samples, size_t count) override;
     void finish(pc::Machine& machine) override;
+    void showEscNotice(bool shown) override;
+    void showInputError(pc::Machine& machine) override;
+    bool viewerQuit() const override { return quit_; }
+
+    // How long the prompt's error stays on the text screen when no key or
+    // click comes first.
+    static constexpr double InputErrorSeconds = 10;
 
     // Each frame's sound is heard this long after the frame is shown: 40 ms,
     // of which the resampler holds up to 18 ms, the queue and the device's
@@ -90,8 +97,10 @@ class WindowFrontEnd : public FrontEnd {
     void upload(int w, int h);
     void clearBorders(const SDL_Rect& picture, int outputW, int outputH);
     void toggleFullscreen();
+    void quit(pc::Machine& machine);
     void screenshot(const pc::Machine& machine, int64_t frame);
     void setPaused(bool paused);
+    void updateStandingNotice();
     void changeVolume(int step);
     void toggleMute();
     void updateTitle();
@@ -119,6 +128,11 @@ class WindowFrontEnd : public FrontEnd {
     int64_t frame_ = 0; // the latest frame, for a screenshot while paused
     std::string scene_;
     bool awaitingEsc_ = false; // the scroller runs until Esc is pressed
+    bool escNotice_ = false;   // the picture says "Esc to go on"
+    bool quit_ = false;        // the viewer closed the window or pressed Q
+    // Started from a launcher, with no terminal to read messages on: the
+    // notices say what a terminal would.
+    bool launched_ = false;
     WindowNotice notice_;
     // Set here, read by play() on the sound's thread.
     std::atomic<int> volume_{100}; // percent of the sound's full level

@@ -1,7 +1,8 @@
-// A short line of text shown over the window's picture: the pause, the
-// volume, a screenshot's file. Drawn with the PC's own 8 x 16 text font,
-// light on a dark box in the picture's top left corner, enlarged by whole
-// numbers with the picture.
+// A short line of text shown over the window's picture (see
+// notice_picture.h), in the picture's top left corner, enlarged by whole
+// numbers with the picture. A passing notice (the volume, a screenshot's
+// file) shows for a moment; a standing one (the pause, the scroller's wait)
+// for as long as it is set, whenever no passing one is due.
 #pragma once
 
 #include <SDL.h>
@@ -19,27 +20,24 @@ class WindowNotice {
     WindowNotice(const WindowNotice&) = delete;
     WindowNotice& operator=(const WindowNotice&) = delete;
 
-    // Shows text for this many seconds (0: until replaced or cleared).
+    // Shows text for this many seconds.
     void show(const std::string& text, double seconds);
-    void clear();
+    // The notice shown while no passing one is; empty for none.
+    void setStanding(const std::string& text) { standing_ = text; }
     // Draws the notice, if one is due, over the picture at picture.
     void draw(SDL_Renderer* renderer, const SDL_Rect& picture);
     // Whether the notice shown last differs from what is due now (one has
     // expired): the window must be drawn again even if its picture is not.
     bool changed() const;
 
-    // The pixels of text as drawn: 0xAARRGGBB, 8 x 16 per character plus a
-    // margin of Margin pixels, row by row.
-    static constexpr int Margin = 4;
-    static void Render(const std::string& text, int& width, int& height,
-                       std::vector<uint32_t>& pixels);
-
   private:
-    bool due() const;
+    // The text due now; empty for none.
+    const std::string& due() const;
 
-    std::string text_;
-    uint64_t until_ = 0; // performance counter; 0: no end
-    bool drawn_ = false; // the last draw showed the notice
+    std::string text_;   // the passing notice
+    uint64_t until_ = 0; // performance counter at its end
+    std::string standing_;
+    std::string drawn_; // what the last draw showed
     SDL_Texture* texture_ = nullptr;
     std::string textureText_;
     int textureW_ = 0, textureH_ = 0;

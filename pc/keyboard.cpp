@@ -14,6 +14,7 @@ uint8_t Keyboard::read() {
     uint8_t code = keys_[size_t(head_)];
     head_ = (head_ + 1) % Capacity;
     --count_;
+    if (code == EscCode) ++escapesRead_;
     return code;
 }
 

@@ -116,6 +116,7 @@ class Machine {
     Vga& vga() { return vga_; }
     const Vga& vga() const { return vga_; }
     Keyboard& keyboard() { return keyboard_; }
+    const Keyboard& keyboard() const { return keyboard_; }
     Console& console() { return console_; }
     Opl2& opl() { return opl_; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/notice_picture.h"
 #include "show.h"
 
 namespace {
@@ -17,6 +18,8 @@ std::string answer;       // the text handed back by the latest call
 std::string cardText;     // the field and text that the page checks next
 int pictureSize[2];       // of the latest picture handed out
 std::vector<uint8_t> png; // the PNG handed back by the latest call
+std::vector<uint32_t> notice;
+int noticeSize[3]; // width, height and zoom of the latest notice
 
 } // namespace
 
@@ -64,6 +67,28 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* fn_picture(int frame) {
 
 EMSCRIPTEN_KEEPALIVE const int* fn_picture_size() {
     return pictureSize;
+}
+
+// A notice over the picture as the window draws it (0: the pause's, 1: the
+// scroller's wait's), RGBA, and the zoom it takes over a picture
+// pictureWidth display pixels wide; its width, height and zoom follow from
+// fn_notice_size.
+EMSCRIPTEN_KEEPALIVE const uint32_t* fn_notice(int kind, int pictureWidth) {
+    host::DrawNotice(kind == 0 ? host::PauseNotice : host::ShowRun::EscNotice, noticeSize[0],
+                     noticeSize[1], notice);
+    // 0xAARRGGBB as the canvas takes it, bytes R, G, B, A.
+    for (uint32_t& p : notice) p = (p & 0xFF00FF00u) | (p >> 16 & 0xFF) | (p & 0xFF) << 16;
+    noticeSize[2] = host::NoticeZoom(noticeSize[0], pictureWidth);
+    return notice.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const int* fn_notice_size() {
+    return noticeSize;
+}
+
+// The prompt's error report, or "" when the program did not end with it.
+EMSCRIPTEN_KEEPALIVE const char* fn_input_error() {
+    return show ? show->inputError().c_str() : "";
 }
 
 // One line per shown frame, as --frame-log writes them.

@@ -1,9 +1,9 @@
 // The page's side of page_bridge.h. The page (page.js) sets Module.page;
 // without it (under Node) the show asks for nothing and never waits.
 mergeInto(LibraryManager.library, {
-  web_frame: function (frame, seconds, changed) {
+  web_frame: function (frame, seconds, changed, esc) {
     var page = Module['page'];
-    return page ? page.frame(frame, seconds, changed) : 0;
+    return page ? page.frame(frame, seconds, changed, esc) : 0;
   },
   web_sound: function (samples, count) {
     var page = Module['page'];

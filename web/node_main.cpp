@@ -1,12 +1,13 @@
 // The web edition's show under Node, for the checks: the same compiled
 // code as the page, with its parameters as NAME=VALUE arguments. Writes the
-// frame log to the file named first and prints the chip's digests; with
-// --check in its place it only takes the parameters, as the page does
-// before it plays.
+// frame log to the file named first and prints the chip's digests and how
+// many frames the scroller takes to show its whole message; with --check in
+// its place it only takes the parameters, as the page does before it plays.
 #include <cstdio>
 #include <string>
 
 #include "host/exit_codes.h"
+#include "scenes/scenes.h"
 #include "show.h"
 
 int main(int argc, char** argv) {
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
     }
     std::printf("samples %s\nwrites %s\n", show.sampleDigest().text().c_str(),
                 show.writeDigest().text().c_str());
+    // When the scroller begins to wait for Esc, as the native reference says.
+    std::printf("scroller-message-frames %d\n", ScrollerMessageFrames(assets::ScrollText));
     return exitCode;
 }

@@ -17,6 +17,13 @@
   var Skipping = function () { return 'On to the ' + skipTo + '\u2026'; };
   var Keys = 'Esc as on the PC \u00b7 P pause \u00b7 F11 or double-click: full screen \u00b7 ' +
     'F12: the frame as PNG';
+  // The notices over the picture, as the window shows them (fn_notice).
+  var PauseNotice = 0, EscNotice = 1;
+  // What the show waits for (the EscState bits of page_bridge.h).
+  var WaitingForEsc = 1, ShowsEscNotice = 2;
+  var FromFile = 'This page plays only when its folder is served over http, not opened as a ' +
+    'file: in the folder, run  python3 -m http.server  and open http://localhost:8000/ ' +
+    '(./play --web builds and serves it).';
 
   // The chip's output at its own rate, freed of its DC offset and set to
   // the show's level, as the native sound path does before it resamples.
@@ -63,6 +70,7 @@
 
   var $ = function (id) { return document.getElementById(id); };
   var stage = $('stage'), screen = $('screen'), message = $('message');
+  var notice = $('notice'), noticeContext = notice.getContext('2d');
   // The canvas has the picture's own size; the browser enlarges it with
   // sharp pixels (image-rendering: pixelated in index.html).
   var screenContext = screen.getContext('2d', { alpha: false });
@@ -90,7 +98,9 @@
   // changed have the show keep it until it is drawn or passed over.
   var queue = [];
   var fastFrame = null; // the frame a fast run shows next
-  var shown = { frame: 0, seconds: 0, width: 0, height: 0 };
+  var shown = { frame: 0, seconds: 0, width: 0, height: 0, esc: 0 };
+  var noticeDrawn = { kind: -1, pictureWidth: 0, zoom: 1 };
+  var firstEscNotice = null; // the first frame shown with the scroller's notice
   var latest = { frame: 0, seconds: 0 }; // the show's own position
   var stats = { startedAt: 0, endedAt: 0, firstPictureAt: 0, shortQuanta: 0, syncMax: 0, frames: 0 };
 
@@ -141,6 +151,36 @@
     if (h > height) { h = height; w = height * 4 / 3; }
     screen.style.width = Math.floor(w / ratio) + 'px';
     screen.style.height = Math.floor(h / ratio) + 'px';
+    updateNotice();
+  }
+
+  // The notice due over the picture (the pause's before the scroller's
+  // wait's), drawn by the program as the window draws it, at its top left.
+  function updateNotice() {
+    var kind = paused ? PauseNotice : (shown.esc & ShowsEscNotice) ? EscNotice : -1;
+    $('goon').hidden = !(shown.esc & WaitingForEsc) || ended;
+    if (kind < 0 || !shown.width) {
+      notice.hidden = true;
+      return;
+    }
+    var ratio = window.devicePixelRatio || 1;
+    var box = screen.getBoundingClientRect(), around = stage.getBoundingClientRect();
+    var pictureWidth = Math.round(box.width * ratio);
+    if (kind !== noticeDrawn.kind || pictureWidth !== noticeDrawn.pictureWidth) {
+      var at = Module._fn_notice(kind, pictureWidth);
+      var size = Module._fn_notice_size() >> 2;
+      var w = HEAP32[size], h = HEAP32[size + 1];
+      notice.width = w;
+      notice.height = h;
+      noticeContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(at, at + w * h * 4)), w, h), 0, 0);
+      noticeDrawn = { kind: kind, pictureWidth: pictureWidth, zoom: HEAP32[size + 2] };
+      notice.style.width = w * noticeDrawn.zoom / ratio + 'px';
+      notice.style.height = h * noticeDrawn.zoom / ratio + 'px';
+    }
+    var offset = 8 * noticeDrawn.zoom / ratio;
+    notice.style.left = box.left - around.left + offset + 'px';
+    notice.style.top = box.top - around.top + offset + 'px';
+    notice.hidden = false;
   }
 
   // The frame's picture is fetched from the show as it is drawn. The
@@ -150,6 +190,11 @@
   function draw(frame) {
     shown.frame = frame.frame;
     shown.seconds = frame.seconds;
+    if (frame.esc !== shown.esc) {
+      shown.esc = frame.esc;
+      if ((frame.esc & ShowsEscNotice) && firstEscNotice === null) firstEscNotice = frame.frame;
+      updateNotice();
+    }
     if (!frame.picture) return;
     var at = Module._fn_picture(frame.frame);
     if (!at) return;
@@ -209,7 +254,7 @@
   yielder.port1.onmessage = pump;
 
   Module['page'] = {
-    frame: function (frame, seconds, changed) {
+    frame: function (frame, seconds, changed, esc) {
       latest.frame = frame;
       var previous = latest.seconds;
       latest.seconds = seconds;
@@ -217,12 +262,12 @@
         var now = performance.now();
         if (now - lastYield < FastYield) return 0;
         lastYield = now;
-        fastFrame = { frame: frame, seconds: seconds, picture: true };
+        fastFrame = { frame: frame, seconds: seconds, picture: true, esc: esc };
         return 1 | 4;
       }
       // A frame like the one before is shown by keeping the picture.
       var wants = changed ? 1 : 0;
-      queue.push({ frame: frame, seconds: seconds, picture: changed });
+      queue.push({ frame: frame, seconds: seconds, picture: changed, esc: esc });
       if (audio && audio.ready) {
         if (audio.startVirtual === null) audio.startVirtual = previous;
         wants |= 2;
@@ -300,6 +345,7 @@
     }
     if (audio) on ? audio.context.suspend() : audio.context.resume();
     setTitle();
+    updateNotice();
     pump();
   }
 
@@ -358,6 +404,13 @@
   stage.addEventListener('dblclick', toggleFullscreen);
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('again').addEventListener('click', function () { location.reload(); });
+  // Where no keyboard is at hand, a button or a tap on the picture does
+  // what Esc does while the scroller waits for it.
+  function goOn() {
+    if (running && (shown.esc & WaitingForEsc)) Module._fn_key(KeyCodes.Escape);
+  }
+  $('goon').addEventListener('click', function () { goOn(); $('goon').blur(); });
+  stage.addEventListener('pointerup', function (e) { if (e.pointerType !== 'mouse') goOn(); });
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   document.addEventListener('visibilitychange', function () {
@@ -382,7 +435,13 @@
       // The device rests once the last of the sound has been heard.
       setTimeout(function () { audio.context.suspend(); }, 1000 * SoundLead + 500);
     }
-    $('keys').textContent = code === 0 ? 'The show has ended.' : 'The show ended with exit code ' + code + '.';
+    // An answer at the prompt that is no number ends the show there; the
+    // page says so as the text screen does, and the level buttons go.
+    var error = code === 106 ? Module.UTF8ToString(Module._fn_input_error()) : '';
+    $('keys').textContent = code === 0 ? 'The show has ended.'
+      : error || 'The show ended with exit code ' + code + '.';
+    $('levels').hidden = true;
+    updateNotice();
     $('again').hidden = false;
     $('again').focus();
   }
@@ -403,6 +462,7 @@
   }
 
   function start() {
+    message.hidden = true; // a page from a file that loaded after all
     setUpCard();
     var error = configure();
     if (error) {
@@ -523,7 +583,8 @@
       return {
         running: running, ended: ended, exitCode: exitCode, paused: paused, scene: scene,
         frame: latest.frame, seconds: latest.seconds, shownFrame: shown.frame,
-        sound: !!(audio && audio.ready), stats: stats
+        sound: !!(audio && audio.ready), stats: stats, esc: shown.esc,
+        notice: notice.hidden ? '' : ['pause', 'esc'][noticeDrawn.kind], firstEscNotice: firstEscNotice
       };
     },
     // The frame shown and its PNG, as F12 saves it.
@@ -538,9 +599,12 @@
   };
 
   Module['onAbort'] = function (what) {
-    showMessage(location.protocol === 'file:'
-      ? 'The show cannot load from a file: serve this folder with a web server (./play --web does).'
-      : 'The show stopped: ' + what);
+    showMessage(location.protocol === 'file:' ? FromFile : 'The show stopped: ' + what);
   };
+  // A browser loads no WebAssembly from a file, and may not even say so.
+  if (location.protocol === 'file:') {
+    showMessage(FromFile);
+    $('keys').textContent = 'Serve this folder over http to play the show.';
+  }
   Module['onRuntimeInitialized'] = start;
 })();

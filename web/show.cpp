@@ -124,15 +124,17 @@ void Show::onFrame(host::ShowRun& show, int64_t frame) {
     const std::string& line = show.frameLogLine();
     frameLog_ += line;
     frameLog_ += '\n';
-    present(frame, PictureKey(show.machine().vga(), frame, line));
+    int esc =
+        (show.waitingForEsc() ? WaitingForEsc : 0) | (show.showsEscNotice() ? ShowsEscNotice : 0);
+    present(frame, PictureKey(show.machine().vga(), frame, line), esc);
 }
 
 // Hands the page what it asks for at this frame, then waits if it says so.
-void Show::present(int64_t frame, const std::string& key) {
+void Show::present(int64_t frame, const std::string& key, int esc) {
     double seconds = double(pc::ToMicroseconds(show_.machine().now())) / 1e6;
     bool changed = key != pictureKey_;
     pictureKey_ = key;
-    int wants = web_frame(int(frame), seconds, changed);
+    int wants = web_frame(int(frame), seconds, changed, esc);
     if (wants & WantsPicture) keepPicture(frame);
     if ((wants & WantsSound) && !sound_.empty()) web_sound(sound_.data(), int(sound_.size()));
     sound_.clear();

@@ -60,6 +60,8 @@ class Show : public host::ShowWatcher {
     // The PNG of the picture shown at `frame` (the latest one kept up to
     // it), as F12 saves it; empty when it is no longer kept.
     std::vector<uint8_t> framePng(int64_t frame) const;
+    // The prompt's error report, once the program has ended with it.
+    const std::string& inputError() { return show_.machine().inputError(); }
     const ChipDigest& sampleDigest() const { return samples_; }
     const ChipDigest& writeDigest() const { return writes_; }
 
@@ -73,7 +75,7 @@ class Show : public host::ShowWatcher {
     // it may draw are kept this way, and turned into RGBA only when drawn.
     static constexpr size_t KeptPictures = 16;
 
-    void present(int64_t frame, const std::string& pictureKey);
+    void present(int64_t frame, const std::string& pictureKey, int esc);
     void keepPicture(int64_t frame);
 
     host::ShowRun show_;

@@ -2,8 +2,9 @@
 # prompt; SIGINT, SIGTERM, SIGHUP and SIGQUIT at the prompt and in the
 # middle of a headless show with every output; in the window (real time)
 # SIGTERM and closing the window while song A plays from the tick. Each
-# ends the program with 130 within 100 ms (1 s with a video), leaves the
-# terminal as it was, and leaves every output complete up to the break.
+# ends the program within 100 ms (1 s with a video), with 130 (0 for the
+# window closed, the viewer's own end), leaves the terminal as it was, and
+# leaves every output complete up to the break.
 source "$(dirname "$0")/../support/prelude.sh"
 close_window="${program%/host/frostnight}/tests/close_window"
 cleanup_more() { [ -n "${pid:-}" ] && kill "$pid" 2> /dev/null; }
@@ -36,9 +37,9 @@ check_files() {
 }
 
 # Ends the background program $pid with the command given and checks that
-# it ended with 130 within the budget; `what` names the case.
+# it ended with 130 (or $expected) within the budget; `what` names the case.
 expect_break() { # what command...
-    local what=$1 start code elapsed
+    local what=$1 start code elapsed expected=${expected:-130}
     shift
     start=$(now_ms)
     "$@" || fail "$what: could not send the break"
@@ -46,7 +47,7 @@ expect_break() { # what command...
     code=$?
     elapsed=$(($(now_ms) - start))
     pid=
-    [ $code -eq 130 ] || fail "$what: exit code $code"
+    [ $code -eq "$expected" ] || fail "$what: exit code $code"
     echo "$what ended the program in $elapsed ms"
     [ "$elapsed" -le "$budget" ] || fail "$what took $elapsed ms"
 }
@@ -85,9 +86,10 @@ check_files tty
 # ends the program with 130 within the budget (1 s with a video); every
 # output is whole up to the break: each PNG frame up to it ends with its
 # IEND chunk, as many as the frame log has lines, and the video plays with
-# the frames up to the break (the last of them dropped where ffmpeg had
-# not taken them a moment after it) and no chapters (adding them copies
-# the whole file, which a break does not wait for).
+# the frames up to the break (an .mp4 60 a second of their time; the last
+# of them dropped where ffmpeg had not taken them a moment after it) and no
+# chapters (adding them copies the whole file, which a break does not wait
+# for).
 mkfifo "$work/input"
 for signal in INT TERM HUP QUIT; do
     for where in prompt show; do
@@ -113,8 +115,14 @@ for signal in INT TERM HUP QUIT; do
             budget=$video_budget expect_break "SIG$signal in the show with a video" kill -$signal $pid
             frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
                 stream=nb_read_frames -of csv=p=0 "$video")
-            [ "$frames" -ge 1 ] && [ "$frames" -le "$(wc -l < "$work/$name.log")" ] ||
-                fail "$name: $frames video frames for $(wc -l < "$work/$name.log") frames shown"
+            # The .mp4 has the 60 a second that began by the end of the
+            # frames shown (of 25175000/359200 a second), the last of them
+            # perhaps dropped.
+            shown=$(wc -l < "$work/$name.log")
+            [ "${video##*.}" = mkv ] && wanted=$shown ||
+                wanted=$(((shown * 359200 * 60 + 25175000 - 1) / 25175000))
+            [ "$frames" -ge 1 ] && [ "$frames" -le "$wanted" ] ||
+                fail "$name: $frames video frames for $shown frames shown"
             [ -z "$(ffprobe -v error -show_chapters -of csv=p=0 "$video")" ] ||
                 fail "$name: chapters after a break"
         fi
@@ -132,7 +140,8 @@ for signal in INT TERM HUP QUIT; do
 done
 
 # In the window, paced to the wall clock: the snowfall with song A on the
-# tick, ended by SIGTERM and by closing the window.
+# tick, ended by SIGTERM (a break: 130) and by closing the window (the
+# viewer's own end, as a player ends: 0).
 ensure_display
 export SDL_AUDIODRIVER=dummy
 for how in term close; do
@@ -141,8 +150,8 @@ for how in term close; do
     pid=$!
     wait_for "$work/$how.log" " snowfall " || fail "$how: the snowfall never began"
     sleep 0.5
-    if [ $how = term ]; then end=(kill -TERM $pid); else end=("$close_window" Frostnight); fi
-    expect_break "window $how in the snowfall" "${end[@]}"
+    if [ $how = term ]; then end=(kill -TERM $pid) code=130; else end=("$close_window" Frostnight) code=0; fi
+    expected=$code expect_break "window $how in the snowfall" "${end[@]}"
     check_files $how
 done
 echo "user break: all checks passed"

@@ -4,9 +4,13 @@
 source "$(dirname "$0")/../support/prelude.sh"
 command -v ffprobe > /dev/null || fail "ffprobe is not installed"
 
-# One frame lasts 44900/3146875 s; the video's frame n (from 0) is the
-# run's frame n + 1.
+# One frame lasts 44900/3146875 s; the .mkv's frame n (from 0) is the
+# run's frame n + 1. The .mp4 has 60 frames a second: its frame k shows the
+# run's frame shown k / 60 s after the first, frame k * 3146875 / 2694000 + 1
+# (rounded down), and it has as many as began by the end of the last.
 frame_seconds=0.0142681
+mp4_frames() { echo $((($1 * 2694000 + 3146875 - 1) / 3146875)); }
+shown_in_mp4() { echo $(($1 * 3146875 / 2694000 + 1)); }
 keys='esc@snowfall+1s,esc@logo-rise+0.5s,esc@moonrise+0.5s,esc@sleigh+0.5s,esc@scroller+1s'
 keys+=',esc@sprite-bounce+1s,esc@checker-balls+1s,esc@equalizer+1s,esc@credits+1s'
 
@@ -63,15 +67,17 @@ check_common() {
     frames=$(wc -l < "$log")
     local width height sar rate decoded
     read -r width height sar rate decoded <<< "$(video_stream "$file")"
+    local wanted=$frames
+    [ "$3" -eq 1 ] && wanted=$(mp4_frames "$frames")
     echo "$width $height $sar $rate" > "$work/picture.txt"
     [ "$(sound_rate "$file")" = 48000 ] || fail "$file: the sound is not at 48 kHz"
     if [ "${4:-}" = broken ]; then
-        [ "$decoded" -ge 1 ] && [ "$decoded" -le "$frames" ] ||
-            fail "$file: $decoded video frames, the log has $frames"
+        [ "$decoded" -ge 1 ] && [ "$decoded" -le "$wanted" ] ||
+            fail "$file: $decoded video frames for the log's $frames"
         [ -z "$(ffprobe -v error -show_chapters -of csv=p=0 "$file")" ] || fail "$file: chapters after a break"
         return
     fi
-    [ "$decoded" -eq "$frames" ] || fail "$file: $decoded video frames, the log has $frames"
+    [ "$decoded" -eq "$wanted" ] || fail "$file: $decoded video frames for the log's $frames"
     awk -v s="$(sound_seconds "$file" "$3")" -v n="$frames" -v f=$frame_seconds \
         'BEGIN { d = s - n * f; exit !(d <= f && d >= -f) }' ||
         fail "$file: the sound's length differs from the video's by more than a frame"
@@ -118,8 +124,8 @@ done > "$work/expected.rgb"
     fail "the PNG frames $chosen were not all written"
 cmp -s "$work/decoded.rgb" "$work/expected.rgb" || fail ".mkv frames $chosen differ from the PNGs"
 
-# The .mp4 (made as a card): 1600 x 1200, square pixels, the exact frame
-# rate, titled by the one the card is from.
+# The .mp4 (made as a card): 1440 x 1080, square pixels, 60 frames a
+# second, titled by the one the card is from.
 printf '3\n' | "$program" --headless --seed 1 --keys "$keys" --frame-log "$work/mp4.log" \
     --greeting 'Merry Christmas!' --from $'Bert \n\xc3\x96berg' --video "$work/show.mp4" \
     > /dev/null 2> "$work/err.txt"
@@ -128,33 +134,35 @@ check_common "$work/show.mp4" "$work/mp4.log" 1
 [ "$(title "$work/show.mp4")" = $'A Christmas card from Bert \xc3\x96berg' ] ||
     fail ".mp4 title: $(title "$work/show.mp4")"
 read -r width height sar rate < "$work/picture.txt"
-[ "$width x $height $sar" = "1600 x 1200 1:1" ] || fail ".mp4 picture: $width x $height, $sar"
-# 3146875/44900 in lowest terms.
-[ "$rate" = 125875/1796 ] || fail ".mp4 frame rate $rate"
+[ "$width x $height $sar" = "1440 x 1080 1:1" ] || fail ".mp4 picture: $width x $height, $sar"
+[ "$rate" = 60/1 ] || fail ".mp4 frame rate $rate"
 codecs=$(ffprobe -v error -show_entries stream=codec_name,pix_fmt -of csv=p=0 "$work/show.mp4" | head -n 2 | tr '\n' ' ')
 [ "$codecs" = "h264,yuv420p aac " ] || fail ".mp4 codecs: $codecs"
 # The picture is made YUV by the BT.709 matrix and tagged so. Decoded by the
 # tag's matrix, a frame of the snowfall (blue sky, warm landscape) comes out
-# near the 5 x 6 enlargement of its PNG, and clearly nearer than by BT.601,
-# the other matrix a player might guess.
+# near the exact enlargement of its PNG (whole numbers 4 x 5 by nearest
+# neighbour, the rest linear, as the video is made), and clearly nearer
+# than by BT.601, the other matrix a player might guess.
 tags=$(ffprobe -v error -select_streams v -show_entries \
     stream=color_space,color_primaries,color_transfer,color_range -of json "$work/show.mp4" |
     grep -o '"color_[a-z]*": "[a-z0-9]*"' | sort | tr '\n' ' ')
 [ "$tags" = '"color_primaries": "bt709" "color_range": "tv" "color_space": "bt709" "color_transfer": "bt709" ' ] ||
     fail ".mp4 colour tags: $tags"
-snow=$(awk '$4 == "snowfall" { print $1 + 20; exit }' "$work/mp4.log")
+at=$(mp4_frames "$(awk '$4 == "snowfall" { print $1 + 20; exit }' "$work/mp4.log")")
+snow=$(shown_in_mp4 "$at")
 printf '3\n' | "$program" --headless --seed 1 --keys "$keys" --png "$work/png" --png-frames "$snow" > /dev/null
 psnr() {
     ffmpeg -i "$work/show.mp4" -i "$(printf '%s/png/frame-%06d.png' "$work" "$snow")" -lavfi \
-        "[0:v]trim=start_frame=$((snow - 1)):end_frame=$snow,setpts=PTS-STARTPTS,scale=in_color_matrix=$1:in_range=tv,format=rgb24[a];
-         [1:v]scale=1600:1200:flags=neighbor,format=rgb24[b];[a][b]psnr" -frames:v 1 -f null - 2>&1 |
+        "[0:v]trim=start_frame=$at:end_frame=$((at + 1)),setpts=PTS-STARTPTS,scale=in_color_matrix=$1:in_range=tv,format=rgb24[a];
+         [1:v]format=rgb24,scale=640:400:flags=neighbor,scale=1280:1000:flags=neighbor,scale=1440:1080:flags=bilinear,format=rgb24[b];
+         [a][b]psnr" -frames:v 1 -f null - 2>&1 |
         sed -n 's/.*average:\([0-9.]*\).*/\1/p'
 }
 tagged=$(psnr bt709)
 guessed=$(psnr bt601)
-echo ".mp4 frame $snow: PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
-awk -v t="$tagged" -v g="$guessed" 'BEGIN { exit !(t >= 38 && t >= g + 2) }' ||
-    fail ".mp4 frame $snow: PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
+echo ".mp4 frame $at (the run's $snow): PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
+awk -v t="$tagged" -v g="$guessed" 'BEGIN { exit !(t >= 36 && t >= g + 2) }' ||
+    fail ".mp4 frame $at (the run's $snow): PSNR $tagged dB by its tag's matrix, $guessed dB by BT.601"
 
 # A user break half-way ends the file cleanly, with the frames made so far
 # and without chapters (adding them copies the whole file, which a break

@@ -1,5 +1,6 @@
 # The window front end under X: the prompt is answered by typing into the
-# window, and closing the window ends the program with 130 at once.
+# window, and closing the window ends the program at once, with 0 as a
+# player ends.
 source "$(dirname "$0")/../support/prelude.sh"
 close_window="${program%/host/frostnight}/tests/close_window"
 command -v xdotool > /dev/null || fail "xdotool is not installed"
@@ -29,14 +30,14 @@ grep -q ' 13h ' "$work/typed.log" || fail "no mode 13h frame after the typed ans
 "$close_window" Frostnight || fail "could not close the window"
 wait $pid
 code=$?
-[ $code -eq 130 ] || fail "closing the window during the show: exit code $code"
+[ $code -eq 0 ] || fail "closing the window during the show: exit code $code"
 # The typed digit appeared on the text screen before Enter, and the screen
 # then collapsed.
 crcs=$(awk '$3=="text" && $6==79 {print $5}' "$work/typed.log" | uniq | wc -l)
 [ "$crcs" -ge 2 ] || fail "the typed answer did not change the text screen"
 awk '$3=="text"{print $6}' "$work/typed.log" | grep -qx 1 || fail "the text screen did not collapse"
 
-# Closing the window while the prompt waits is a user break.
+# Closing the window while the prompt waits ends it too.
 "$program" > /dev/null 2>&1 &
 pid=$!
 id=$(wait_for_window) || fail "no window appeared"
@@ -46,7 +47,7 @@ start=$(date +%s%N)
 wait $pid
 code=$?
 elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-[ $code -eq 130 ] || fail "closing the window: exit code $code"
+[ $code -eq 0 ] || fail "closing the window: exit code $code"
 echo "closing the window ended the program in $elapsed ms"
 # 250 ms, or the wider budget a sanitized build sets for its breaks.
 limit=250

@@ -1,8 +1,11 @@
 # The window's size on a 1024 x 768 desktop, its icon, and the notices over
-# the picture: pause (until resumed), volume, mute and screenshot (each for a
-# moment). A notice's text is drawn in a colour that no 6-bit DAC level
-# gives (240, 240, 255), so counting those pixels in a capture of the screen
-# tells whether a notice shows.
+# the picture: pause (until resumed), volume, mute, screenshot and full
+# screen (each for a moment). A notice's text is drawn in a colour that no
+# 6-bit DAC level gives (240, 240, 255), so counting those pixels in a
+# capture of the screen tells whether a notice shows. Q ends the show with
+# 0. An answer that is no number leaves its error report on the text screen
+# until a key is pressed, or for 10 s. (The scroller's notice: see
+# window_scroller.sh.)
 source "$(dirname "$0")/../support/prelude.sh"
 # The screenshot goes to the folder the program starts in: $work.
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
@@ -83,7 +86,49 @@ sleep 1.6
 [ "$(notice_pixels)" -eq 0 ] || fail "the notice stays"
 ls "$work"/frostnight-*-frame-*.png > /dev/null 2>&1 || fail "F12 wrote no screenshot"
 grep -q 'frostnight-.*-frame-.*\.png' "$work/show.out" || fail "F12 printed no path"
-kill $pid
-wait $pid 2> /dev/null
+# Full screen says how to leave it (Esc stays the scenes' key).
+xdotool key F11
+sleep 0.5
+[ "$(notice_pixels)" -gt 0 ] || fail "F11: no notice on the picture"
+xdotool key F11
+sleep 3.2
+[ "$(notice_pixels)" -eq 0 ] || fail "the full screen's notice stays"
+# Q quits, and the program ends with 0.
+xdotool key q
+for _ in $(seq 50); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait $pid
+code=$?
 pid=
+[ $code -eq 0 ] || fail "Q: exit code $code"
+
+# The prompt's error stays on the text screen: until a key when typed in
+# the window, 10 s when the answer came from a pipe.
+"$program" --frame-log - > "$work/error.log" 2> "$work/error.err" &
+pid=$!
+id=$(wait_for_window) || fail "no window appeared: $(cat "$work/error.err")"
+sleep 0.5
+xdotool windowfocus --sync "$id" 2> /dev/null
+xdotool type x
+xdotool key Return
+for _ in $(seq 50); do grep -q 'Error 106' "$work/error.err" && break; sleep 0.1; done
+sleep 1
+kill -0 $pid 2> /dev/null || fail "the window closed with the prompt's error"
+[ "$(tail -n 1 "$work/error.log" | cut -d' ' -f3)" = text ] || fail "the text screen is not shown"
+xdotool key space
+for _ in $(seq 50); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+wait $pid
+code=$?
+pid=
+[ $code -eq 106 ] || fail "the typed error: exit code $code"
+[ "$(grep -c 'Error 106' "$work/error.err")" -eq 1 ] || fail "the error: $(cat "$work/error.err")"
+start=$(date +%s%N)
+printf 'abc\n' | "$program" > /dev/null 2> "$work/error.err" &
+pid=$!
+id=$(wait_for_window) || fail "no window appeared: $(cat "$work/error.err")"
+wait $pid
+code=$?
+pid=
+held=$((($(date +%s%N) - start) / 1000000))
+[ $code -eq 106 ] || fail "the piped error: exit code $code"
+[ $held -ge 9500 ] && [ $held -le 20000 ] || fail "the piped error stayed up $held ms, not 10 s"
 echo "window features: all checks passed"

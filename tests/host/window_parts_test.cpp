@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/icon.h"
+#include "host/notice_picture.h"
 #include "host/window.h"
 #include "host/window_notice.h"
 #include "rom_font.h"
@@ -26,12 +27,12 @@ TEST(WindowTitle, NamesTheSceneAndWhatTheShowWaitsFor) {
         EXPECT_EQ(host::WindowTitle(c.scene, " - ", c.awaitingEsc, c.paused), c.title);
 }
 
-TEST(WindowNotice, TextIsTheFontsGlyphsInsideAMargin) {
-    for (std::string text : {"Paused (P to go on)", "Volume 40%", "\x01", ""}) {
+TEST(Notice, TextIsTheFontsGlyphsInsideAMargin) {
+    for (std::string text : {"Paused (P to go on)", "Esc to go on", "Volume 40%", "\x01", ""}) {
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
-        host::WindowNotice::Render(text, width, height, pixels);
-        const int m = host::WindowNotice::Margin;
+        host::DrawNotice(text, width, height, pixels);
+        const int m = host::NoticeMargin;
         ASSERT_EQ(width, int(text.size()) * 8 + 2 * m) << text;
         ASSERT_EQ(height, 16 + 2 * m) << text;
         ASSERT_EQ(pixels.size(), size_t(width * height));

@@ -1,6 +1,6 @@
 // The web edition in a real browser (headless Chromium through
 // puppeteer-core), against the folder served on 127.0.0.1:
-//   node browser.mjs PUPPETEER URL NATIVE-LOG NATIVE-DIGEST SHOTS FROSTNIGHT
+//   node browser.mjs PUPPETEER URL NATIVE-LOG NATIVE-DIGEST SHOTS FROSTNIGHT SITE MP4
 // - the page shows the prompt; typing 3 and Enter starts the show: frames
 //   advance, the title names the scene, F12 names its PNG as the window
 //   does, P and a hidden tab pause (the picture stands still) and resume,
@@ -10,7 +10,15 @@
 //   native run's line for line and the chip's samples and writes have the
 //   native digests; the PNG of a credits frame shown (as F12 saves it) has
 //   the pixels of the native --png of that frame;
-// - a bad parameter shows its message instead of the show;
+// - a bad parameter shows its message instead of the show; an answer at
+//   the prompt that is no number shows the error report with "Play again"
+//   and no level buttons; the page opened from a file says to serve it
+//   over http and how;
+// - a pause shows its notice on the picture; once the scroller's message
+//   has passed (the key script pressing a key there, so no Esc comes by
+//   itself) "Esc to go on" shows on the picture, never in the frame's PNG,
+//   and goes with the Esc that the "Go on" button or a tap gives;
+// - the .mp4 for sharing plays: 1440 x 1080, its time running;
 // - the card: "Make it a card" opens a form under the picture whose fields
 //   give the program's own message as one types (and keep the keys from the
 //   prompt); "Copy link" puts the card's address on the clipboard; the
@@ -25,7 +33,8 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [puppeteerPath, url, nativeLogPath, nativeDigestPath, shots, frostnight] = process.argv.slice(2);
+const [puppeteerPath, url, nativeLogPath, nativeDigestPath, shots, frostnight, site, mp4] =
+  process.argv.slice(2);
 const { default: puppeteer } = await import(pathToFileURL(resolve(puppeteerPath)).href);
 
 const failures = [];
@@ -47,8 +56,8 @@ const args = ['--disable-gpu', '--disable-background-networking', '--disable-com
 if (process.getuid?.() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
 
-async function open(query) {
-  const page = await browser.newPage();
+async function open(query, where = browser) {
+  const page = await where.newPage();
   page.on('pageerror', (error) => check(false, `${query}: no script error (${error.message})`));
   await page.setViewport({ width: 960, height: 760 });
   await page.goto(url + query, { waitUntil: 'load' });
@@ -115,7 +124,10 @@ async function enlargement(page, frame) {
     const r = s.getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height };
   });
+  // The pause's notice over the picture is the page's, not the frame's.
+  await page.$eval('#notice', (n) => { n.style.visibility = 'hidden'; });
   const shot = decodePng(await page.screenshot({ clip: box, type: 'png' }));
+  await page.$eval('#notice', (n) => { n.style.visibility = ''; });
   const across = shot.width / frame.width, down = shot.height / frame.height;
   const whole = Number.isInteger(across) && Number.isInteger(down);
   const theirs = new Set(frame.colours);
@@ -129,6 +141,20 @@ async function enlargement(page, frame) {
   }
   return { size: `${shot.width}x${shot.height}`, whole, wrong };
 }
+
+// The notices' text is drawn in a colour no 6-bit DAC level gives.
+const NoticeText = 0xF0F0FF;
+const noticePixels = (picture) => picture.colours.filter((c) => c === NoticeText).length;
+async function shownPicture(page) {
+  const box = await page.$eval('#stage', (s) => {
+    const r = s.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  return decodePng(await page.screenshot({ clip: box, type: 'png' }));
+}
+
+const digest = Object.fromEntries(readFileSync(nativeDigestPath, 'utf8').trim().split('\n')
+  .map((line) => line.split(' ')));
 
 async function interactive() {
   const page = await open('');
@@ -158,10 +184,13 @@ async function interactive() {
   check(paused.paused && stillPaused.shownFrame === paused.shownFrame && stillPaused.frame === paused.frame,
     'P pauses the show: the picture stands still');
   check((await page.title()).endsWith('(paused)'), 'the title says the show is paused');
+  check(stillPaused.notice === 'pause' && noticePixels(await shownPicture(page)) > 0,
+    `the pause shows its notice on the picture ("${stillPaused.notice}")`);
   await page.keyboard.press('p');
   await sleep(500);
   const resumed = await state(page);
   check(!resumed.paused && resumed.shownFrame > stillPaused.shownFrame, 'P again resumes the show');
+  check(resumed.notice === '' && noticePixels(await shownPicture(page)) === 0, 'the pause\'s notice goes with it');
 
   // A hidden tab pauses the show and a shown one resumes it. The headless
   // browser never hides a tab, so the page is told as a browser tells it.
@@ -262,8 +291,6 @@ async function wholeShow() {
   while (first < ours.length && ours[first] === theirs[first]) ++first;
   check(log === native, `the frame log equals the native one line for line (${theirs.length - 1} lines` +
     (log === native ? ')' : `; first difference at line ${first + 1}: "${ours[first]}" against "${theirs[first]}")`));
-  const digest = Object.fromEntries(readFileSync(nativeDigestPath, 'utf8').trim().split('\n')
-    .map((line) => line.split(' ')));
   const samples = await page.evaluate(() => window.frostnight.chipSamplesHash());
   const writes = await page.evaluate(() => window.frostnight.chipWritesHash());
   check(samples === digest.samples, `the chip's samples have the native digest (${samples})`);
@@ -415,6 +442,87 @@ async function card() {
   await given.close();
 }
 
+// An answer that is no number: the text screen's error report, also under
+// the picture, with the level buttons gone and "Play again" offered.
+async function promptError() {
+  const page = await open('');
+  await waitFor(page, 'the prompt is shown', (s) => s.stats.firstPictureAt > 0, 10000);
+  await page.keyboard.type('x');
+  await page.keyboard.press('Enter');
+  const ended = await waitFor(page, 'the show ends at the prompt', (s) => s.ended, 10000);
+  const bar = await page.evaluate(() => ({
+    keys: document.getElementById('keys').textContent,
+    levels: !document.getElementById('levels').hidden,
+    again: !document.getElementById('again').hidden,
+  }));
+  check(ended.exitCode === 106 && bar.keys === 'Error 106: invalid numeric input ("x" is not a number).' &&
+    !bar.levels && bar.again, `a bad answer ends with its report under the picture: "${bar.keys}", ` +
+    `buttons ${bar.levels ? 'still shown' : 'gone'}, Play again ${bar.again ? 'offered' : 'missing'}`);
+  const log = (await page.evaluate(() => window.frostnight.frameLog())).trimEnd().split('\n');
+  check(log[log.length - 1].split(' ')[2] === 'text', 'the text screen with the report stays up');
+  await page.close();
+}
+
+// Opened as a file, the page cannot load its WebAssembly: it says so, and how.
+async function fromFile() {
+  const page = await browser.newPage();
+  await page.goto(pathToFileURL(join(site, 'index.html')).href, { waitUntil: 'load' });
+  await sleep(500);
+  const text = await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
+  check(text.includes('served over http') && text.includes('python3 -m http.server'),
+    `opened from file:// the page says how to serve it ("${text}")`);
+  await page.close();
+}
+
+// The scroller's wait in real time (Esc shortens the title scenes; the
+// message takes a minute): the notice once the message has passed, on the
+// picture and never in the frame's PNG, gone after the Esc that `goOn`
+// gives.
+// Each runs in a browser of its own, whose page is shown (a page behind
+// another in the same window gets no animation frames).
+async function scrollerWait(name, goOn) {
+  const own = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
+  const page = await open('?level=1&seed=1&keys=esc@snowfall+1f,esc@logo-rise+1f,esc@moonrise+1f,esc@sleigh+1f', own);
+  if (name === 'a tap') await page.emulate({ viewport: { width: 960, height: 760, hasTouch: true } });
+  const seen = await waitFor(page, `${name}: the scroller's notice shows`, (s) => s.notice === 'esc', 300000);
+  const picture = await shownPicture(page);
+  const log = (await page.evaluate(() => window.frostnight.frameLog())).split('\n');
+  const start = Number(log.find((line) => line.split(' ')[3] === 'scroller').split(' ')[0]);
+  // The scroller's frames count from the frame before its first, where its
+  // marker came (as a key script's do).
+  const passed = start - 1 + Number(digest['scroller-message-frames']);
+  check(seen.firstEscNotice >= passed && seen.firstEscNotice < passed + 35,
+    `${name}: the notice first shows at frame ${seen.firstEscNotice}, once the message has passed (${passed})`);
+  const png = decodePng((await page.evaluate(() => window.frostnight.framePng())).bytes);
+  const goButton = await page.$eval('#goon', (b) => !b.hidden);
+  check(noticePixels(picture) > 0 && noticePixels(png) === 0 && goButton,
+    `${name}: "Esc to go on" is on the picture (${noticePixels(picture)} pixels of its text), not in the ` +
+    `frame's PNG, and the Go on button shows`);
+  await goOn(page);
+  const gone = await waitFor(page, `${name}: the scroller ends`, (s) => s.scene === 'sprite-bounce', 20000);
+  check(gone.notice === '' && !(gone.esc & 1) && !(await page.$eval('#goon', (b) => !b.hidden)),
+    `${name} does what Esc does: the scroller ends, its notice and the button go`);
+  await own.close();
+}
+
+// The browser plays the .mp4 that is made for sharing.
+async function sharingVideo() {
+  const page = await browser.newPage();
+  await page.goto(pathToFileURL(mp4).href, { waitUntil: 'load' });
+  const played = await page.evaluate(async () => {
+    const video = document.querySelector('video');
+    if (!video) return { error: 'no video' };
+    video.muted = true;
+    await video.play().catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    return { width: video.videoWidth, height: video.videoHeight, time: video.currentTime,
+      error: video.error && video.error.code };
+  });
+  check(played.width === 1440 && played.height === 1080 && played.time > 0.5 && !played.error,
+    `the sharing .mp4 plays in the browser (${JSON.stringify(played)})`);
+  await page.close();
+}
+
 async function badParameters() {
   const cases = [
     ['?level=9', 'level=9: the detail level is a number from 1 to 5'],
@@ -440,6 +548,16 @@ async function badParameters() {
 try {
   await interactive();
   await pickedLevel();
+  await promptError();
+  await fromFile();
+  await sharingVideo();
+  await Promise.all([
+    scrollerWait('the Go on button', (page) => page.click('#goon')),
+    scrollerWait('a tap', async (page) => {
+      const box = await page.$eval('#screen', (s) => { const r = s.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+      await page.touchscreen.tap(box[0], box[1]);
+    }),
+  ]);
   await badParameters();
   await card();
   await wholeShow();

@@ -2,7 +2,8 @@
 // `frostnight --headless` makes it (same options, the prompt answered on
 // standard input), which prints the digests of the FM chip's register
 // writes and of its samples at the chip's own rate, as the web edition's
-// show prints them.
+// show prints them, and how many frames the scroller takes to show its
+// whole message.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host/headless.h"
 #include "host/options.h"
 #include "host/session.h"
+#include "scenes/scenes.h"
 #include "web/chip_digest.h"
 
 int main(int argc, char** argv) {
@@ -37,5 +39,7 @@ int main(int argc, char** argv) {
     int exitCode = show.run();
     session.finish(machine);
     std::fprintf(stderr, "samples %s\nwrites %s\n", samples.text().c_str(), writes.text().c_str());
+    // When the scroller begins to wait for Esc, which the page tells.
+    std::fprintf(stderr, "scroller-message-frames %d\n", ScrollerMessageFrames(assets::ScrollText));
     return exitCode;
 }
