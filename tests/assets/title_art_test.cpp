@@ -157,6 +157,28 @@ TEST_F(TitleArt, CabinWindowsAreLampLightByDayAndNight) {
     EXPECT_GT(Luma(day.palette[115]), Luma(day.palette[114]));
 }
 
+// At night the lamp light falls out of the windows onto the snow in front
+// of the cabin, in the entries that the dusk never dims (111 to 113), in
+// the night picture only: warm, and brighter than the snow it lies on as
+// the dusk leaves that snow (each level divided by four).
+TEST_F(TitleArt, NightSnowCatchesTheLampLight) {
+    int spill = 0;
+    for (int i = 0; i < 64000; ++i) {
+        int n = night.pixels[size_t(i)], d = day.pixels[size_t(i)];
+        if (n < 111 || n > 113) continue;
+        ++spill;
+        int x = i % W, y = i / W;
+        EXPECT_TRUE(y >= 142 && y <= 146 && x >= 100 && x <= 135)
+            << "off the cabin at " << x << "," << y;
+        ASSERT_TRUE(d >= 16 && d <= 31) << "not on the snow at " << x << "," << y;
+        const art::Rgb6 &c = night.palette[size_t(n)], &snow = day.palette[size_t(d)];
+        art::Rgb6 dusk{uint8_t(snow.r / 4), uint8_t(snow.g / 4), uint8_t(snow.b / 4)};
+        EXPECT_GT(Luma(c), Luma(dusk) + 8) << "at " << x << "," << y;
+        EXPECT_GT(c.r, c.b) << "entry " << n;
+    }
+    EXPECT_GE(spill, 20);
+}
+
 TEST_F(TitleArt, NightPictureIsTheDayLandscapeUnderANightSky) {
     int different = 0;
     for (int i = 0; i < 64000; ++i) {

@@ -1,5 +1,5 @@
 // The night picture: the day picture's landscape under a black sky with a
-// glow along the horizon and stars.
+// glow along the horizon and stars, and the cabin's lamp light on the snow.
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +52,22 @@ void PaintStars(art::IndexedImage& img, const art::IndexedImage& day) {
         }
 }
 
+// The lamp light falling out of the cabin's two windows onto the snow in
+// front of its wall: under each window a small fan, brightest at the wall
+// and thinning out towards the viewer, in a handful of pixels, since the
+// night picture is the day picture but for the sky.
+void PaintLampLight(art::IndexedImage& img) {
+    constexpr int Wall = 141; // the wall's lowest row; the snow starts below it
+    static const char* const fan[] = {".12221.", "0111110", "..000.."};
+    for (int window : {110, 124})
+        for (int row = 0; row < 3; ++row)
+            for (int k = 0; k < 7; ++k) {
+                char c = fan[row][k];
+                if (c != '.')
+                    img.at(window - 3 + k, Wall + 1 + row) = uint8_t(LampSpillFirst + c - '0');
+            }
+}
+
 } // namespace
 
 art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& palette) {
@@ -61,6 +77,7 @@ art::IndexedImage PaintNight(const art::IndexedImage& day, const art::Palette& p
         for (int x = 0; x < Width; ++x)
             if (IsDaySky(day.at(x, y))) img.at(x, y) = uint8_t(GlowAt(x, y));
     PaintStars(img, day);
+    PaintLampLight(img);
     return img;
 }
 

@@ -84,6 +84,10 @@ art::Palette DayPalette() {
     // Lamp light in the cabin windows, a shade under white, so that a flake
     // falling past them still shows.
     Spread(p, WindowFirst, 5, {{28, 14, 4}, {46, 26, 6}, {58, 40, 12}, {63, 54, 28}});
+    // The lamp's light where it falls out of the windows onto the snow at
+    // night (only the night picture shows it): warmer and a little brighter
+    // than the night's snow around it, fading out from the wall.
+    Spread(p, LampSpillFirst, LampSpillCount, {{19, 15, 13}, {27, 20, 13}, {36, 25, 12}});
 
     for (size_t i = 0; i < art::IceRamp.size(); ++i) p[FontRampFirst + i] = art::IceRamp[i];
 
