@@ -12,11 +12,12 @@
 namespace host {
 
 // The songs at full volume are the loudest the show gets. Played whole
-// through this path at a gain of 1, each peaks at about 4150 of 32768
-// (-18 dBFS; tests/audio/level_test.cpp), whole shows at up to 4830 (-16.6
-// dBFS, detail level 5): the phases of the voices differ from run to run. A
-// gain of 6.5 puts the loudest show measured at -1.2 dBFS.
-const float SoundPath::Gain = 6.5f;
+// through this path at a gain of 1, song A peaks at about 3500 of 32768
+// and song B at about 3800 (-19.4 and -18.7 dBFS; tests/host/level_test.cpp),
+// whole shows at up to 3850 (-18.6 dBFS; detail levels 1, 3 and 5, seeds 1
+// and 7): the phases of the voices differ from run to run. A gain of 7
+// puts the loudest show measured at -1.7 dBFS.
+const float SoundPath::Gain = 7.0f;
 
 namespace {
 

@@ -25,21 +25,23 @@ struct SongPlan {
 // Song A loops 0..1512, then jumps to the tail 1585..1607 and wraps to 0;
 // with the finale flag it plays on to its end point 1559 and a few steps
 // more, silent from 1536. The tune is on track 3 (the plucked voice, the
-// only one that stands above the others) and the bass on track 4; the
-// other tracks keep their earlier ranges.
+// only one that stands above the others, up to C6) and the bass on track 4
+// (F1 to C3); the arpeggios reach down to G3, and the hi-hat's hit is C#3
+// so that it lifts the equalizer's third bar only, as the snare does, and
+// leaves the fourth to the chords. The pads keep their earlier ranges.
 const SongPlan PlanA{TrackLengthsA,
                      SongARules,
                      {{0, 0},
                       {60, 77},
                       {51, 82},
-                      {65, 82},
-                      {29, 40},
+                      {65, 84},
+                      {29, 48},
                       {72, 84},
-                      {63, 84},
+                      {55, 84},
                       {0, 0},
                       {48, 48},
                       {0, 0},
-                      {50, 50},
+                      {49, 49},
                       {0, 0}},
                      1536,
                      24};

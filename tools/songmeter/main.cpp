@@ -89,6 +89,12 @@ bool IsNote(int b) {
     return b > 0 && b != KeyOffFrom;
 }
 
+// A note's key-off step writes its pitch and keys it off at once: the note
+// does not sound in it.
+bool Sounds(int b) {
+    return b > 0 && b < KeyOffFrom;
+}
+
 struct Tally {
     std::array<double, VoiceCount> energy{};
     double samples = 0;
@@ -148,7 +154,7 @@ void Add(Tally& t, const VoiceEnergy& e, size_t global, const Step& s, const Ste
     t.samples += double(e.samples[global]);
     t.onsets += Onsets(s, before);
     t.steps += 1;
-    t.tunePlays |= IsNote(s.bytes[size_t(tune)]);
+    t.tunePlays |= Sounds(s.bytes[size_t(tune)]);
 }
 
 using Passes = std::map<BarKey, std::vector<Pass>>; // per bar, its whole passes
@@ -260,6 +266,46 @@ void PrintSummary(char letter, const Passes& song, int tune) {
     if (!lowBeats.empty()) std::printf("Song %c: beats under 3 dB:%s\n", letter, lowBeats.c_str());
 }
 
+// The steps where the pitched accompaniment (every melodic channel but the
+// tune's) falls 7 dB or more below both steps around it, at full volume:
+// the dark gaps that open when its voices all key off on one step. Each
+// place of a song is counted once, however often it is played.
+void PrintDarkSteps(const std::vector<Segment>& segments, const VoiceEnergy& e, const Options& o) {
+    std::map<char, std::map<int, int>> dark; // song, position, bar
+    size_t global = 0;
+    for (const Segment& seg : segments) {
+        auto level = [&](size_t g, int tune) {
+            double sum = 0;
+            for (int v = 0; v < MelodicTracks; ++v)
+                if (v != tune) sum += e.energy[size_t(v)][g];
+            return Db(sum, double(e.samples[g]));
+        };
+        for (size_t i = 0; i < seg.steps.size(); ++i, ++global) {
+            const Step& s = seg.steps[i];
+            if (!s.song) continue;
+            std::map<int, int>& places = dark[s.song];
+            if (!s.fullVolume || i == 0 || i + 1 >= seg.steps.size()) continue;
+            int tune = o.tune.at(s.song) - 1;
+            double before = level(global - 1, tune), now = level(global, tune),
+                   after = level(global + 1, tune);
+            bool ending = false;
+            int index = LoopIndex(s, ending);
+            if (index >= 0 && before > -60 && after > -60 && now < before - 7 && now < after - 7)
+                places[s.position] = index / BarSteps(s.song) + 1;
+        }
+    }
+    for (const auto& [letter, places] : dark) {
+        std::map<int, int> perBar;
+        for (const auto& [position, bar] : places) ++perBar[bar];
+        std::printf("Song %c: the accompaniment drops 7 dB or more for one step at %zu places; "
+                    "bars:",
+                    letter, places.size());
+        for (const auto& [bar, count] : perBar)
+            std::printf(count > 1 ? " %d (%d)" : " %d", bar, count);
+        std::printf("\n");
+    }
+}
+
 double RmsDb(const std::vector<float>& x, int64_t from, int64_t to) {
     from = std::clamp<int64_t>(from, 0, int64_t(x.size()));
     to = std::clamp<int64_t>(to, from, int64_t(x.size()));
@@ -356,6 +402,7 @@ int main(int argc, char** argv) {
         for (const auto& [letter, song] : songs) PrintBars(letter, song, o.tune[letter]);
         std::printf("\n");
         for (const auto& [letter, song] : songs) PrintSummary(letter, song, o.tune[letter]);
+        PrintDarkSteps(segments, energy, o);
         std::vector<float> mix = RenderMix(writes);
         PrintSwitches(segments, mix);
         PrintEndings(segments, mix);
