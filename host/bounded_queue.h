@@ -37,7 +37,7 @@ template <typename T> class BoundedQueue {
     bool push(const T* items, size_t count, const std::function<bool()>& hurry) {
         std::unique_lock lock(mutex_);
         while (count > 0) {
-            while (!abandoned_ && load_ + weightOf(*items) > capacity_ && !hurry()) {
+            while (!abandoned_ && load_ + weightOf(items, 1) > capacity_ && !hurry()) {
                 puttingWaits_ = true;
                 room_.wait_for(lock, WaitStep);
                 puttingWaits_ = false;
@@ -46,7 +46,7 @@ template <typename T> class BoundedQueue {
             size_t end = (head_ + size_) % ring_.size();
             size_t n = std::min({count, ring_.size() - size_, ring_.size() - end});
             std::copy(items, items + n, ring_.begin() + ptrdiff_t(end));
-            for (size_t i = 0; i < n; ++i) load_ += weightOf(items[i]);
+            load_ += weightOf(items, n);
             size_ += n;
             peak_ = std::max(peak_, size_);
             items += n;
@@ -79,7 +79,7 @@ template <typename T> class BoundedQueue {
         items_.wait(lock, [&] { return size_ > 0 || closed_; });
         size_t n = std::min({most, size_, ring_.size() - head_});
         std::copy(ring_.begin() + ptrdiff_t(head_), ring_.begin() + ptrdiff_t(head_ + n), out);
-        for (size_t i = 0; i < n; ++i) load_ -= std::min(load_, weightOf(out[i]));
+        load_ -= std::min(load_, weightOf(out, n));
         head_ = (head_ + n) % ring_.size();
         size_ -= n;
         if (puttingWaits_ && load_ <= capacity_ / 4 * 3) room_.notify_one();
@@ -105,7 +105,12 @@ template <typename T> class BoundedQueue {
     // How often a wait looks again (at hurry(), or for a lost wake-up).
     static constexpr auto WaitStep = std::chrono::milliseconds(5);
 
-    size_t weightOf(const T& item) const { return weight_ ? weight_(item) : 1; }
+    size_t weightOf(const T* items, size_t count) const {
+        if (!weight_) return count;
+        size_t sum = 0;
+        for (size_t i = 0; i < count; ++i) sum += weight_(items[i]);
+        return sum;
+    }
 
     mutable std::mutex mutex_;
     std::condition_variable room_, items_;

@@ -16,10 +16,11 @@ namespace {
 // fit; writes come in bursts of a few dozen at a tick.
 constexpr size_t EventRoom = 4096;
 constexpr size_t MarkWeight = EventRoom / size_t(SoundThreads::MaxLead / pc::FramePeriod);
-// The core hands on its samples through room for a third of a second; the
-// sound path takes them in blocks of this many.
-constexpr size_t SampleRoom = 16384;
-constexpr size_t SampleBlock = 4096;
+// The core hands on its samples through room for two thirds of a second;
+// the sound path takes them in blocks of up to half that, so that it wakes
+// seldom.
+constexpr size_t SampleRoom = 32768;
+constexpr size_t SampleBlock = SampleRoom / 2;
 // The core takes this many writes and marks at a time.
 constexpr size_t EventBatch = 64;
 
