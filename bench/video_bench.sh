@@ -13,17 +13,19 @@ trap 'rm -rf "$work"' EXIT
 keys='esc@snowfall+3s,esc@logo-rise+2s,esc@moonrise+2s,esc@sleigh+2s,esc@scroller+3s'
 keys+=',esc@sprite-bounce+3s,esc@checker-balls+3s,esc@equalizer+3s,esc@credits+3s'
 
-# A stand-in for ffmpeg that keeps its arguments and both input streams.
+# A stand-in for ffmpeg that keeps its arguments and both input streams
+# (the encoding pass reads pipes 3 and 4; the chapters pass only pipe 3).
 mkdir "$work/recorder"
 cat > "$work/recorder/ffmpeg" << 'END'
 #!/usr/bin/env bash
 output=${!#}
 case " $* " in
-*" pipe:3 "*)
+*" pipe:4 "*)
     printf '%s\n' "$@" > "$RECORD/args"
     cat <&3 > "$RECORD/video.raw" &
     cat <&4 > "$RECORD/sound.raw"
     wait ;;
+*" pipe:3 "*) cat <&3 > /dev/null ;; # the chapters pass reads its list from a pipe
 esac
 : > "${output#file:}"
 END
