@@ -453,39 +453,132 @@ TEST_F(BallsPictureTest, NoCheckerSquareIsUnderTwoPixels) {
     EXPECT_GT(lines, 400);
 }
 
-// On the 4:3 screen a pixel is 6/5 as tall as it is wide, so a ball that
-// looks round is 5/6 as many rows high as it is pixels wide. Each ball is
-// found as one patch of surface pixels (they do not touch each other; a
-// glint lies inside its ball) and measured by its bounding box.
-TEST_F(BallsPictureTest, BallsAreFiveSixthsAsTallAsWideSoTheyLookRound) {
+// A ball as the picture paints it: its spinning surface (entries 16 to
+// 239) inside a rim that stays still (254, and the shadow 255), found as one
+// patch of those pixels (balls do not touch each other; a glint lies inside
+// its ball) with its bounding box.
+struct BallPatch {
+    int left = 320, right = -1, top = 200, bottom = -1;
+    std::vector<int> pixels; // y * 320 + x
+};
+
+std::vector<BallPatch> FindBalls(const IndexedImage& picture) {
+    auto part = [&](int p) {
+        const uint8_t v = picture.pixels[size_t(p)];
+        return (v >= 16 && v <= 239) || v >= 254;
+    };
     std::vector<bool> seen(picture.pixels.size(), false);
-    int balls = 0;
+    std::vector<BallPatch> balls;
     for (int start = 0; start < 64000; ++start) {
-        if (seen[size_t(start)] || !OnBall(picture.pixels[size_t(start)])) continue;
-        int left = 320, right = -1, top = 200, bottom = -1;
+        if (seen[size_t(start)] || !part(start)) continue;
+        BallPatch ball;
         std::vector<int> stack = {start};
         seen[size_t(start)] = true;
         while (!stack.empty()) {
             const int p = stack.back(), x = p % 320, y = p / 320;
             stack.pop_back();
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
+            ball.pixels.push_back(p);
+            ball.left = std::min(ball.left, x), ball.right = std::max(ball.right, x);
+            ball.top = std::min(ball.top, y), ball.bottom = std::max(ball.bottom, y);
             for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int nx = x + dx, ny = y + dy, n = ny * 320 + nx;
-                if (nx < 0 || nx >= 320 || ny < 0 || ny >= 200 || seen[size_t(n)] ||
-                    !OnBall(picture.pixels[size_t(n)]))
+                if (nx < 0 || nx >= 320 || ny < 0 || ny >= 200 || seen[size_t(n)] || !part(n))
                     continue;
                 seen[size_t(n)] = true;
                 stack.push_back(n);
             }
         }
-        const int width = right - left + 1, height = bottom - top + 1;
-        if (width < 12) continue; // too few pixels to say
-        ++balls;
-        EXPECT_NEAR(height, width * 5.0 / 6.0, 1.0)
-            << "the ball at " << left << "," << top << " is " << width << " x " << height;
+        if (ball.right - ball.left + 1 >= 12) balls.push_back(ball); // too few pixels to say
     }
-    EXPECT_GE(balls, 4);
+    return balls;
+}
+
+// On the 4:3 screen a pixel is 6/5 as tall as it is wide, so a ball that
+// looks round is 5/6 as many rows high as it is pixels wide.
+TEST_F(BallsPictureTest, BallsAreFiveSixthsAsTallAsWideSoTheyLookRound) {
+    const std::vector<BallPatch> balls = FindBalls(picture);
+    for (const BallPatch& b : balls) {
+        const int width = b.right - b.left + 1, height = b.bottom - b.top + 1;
+        EXPECT_NEAR(height, width * 5.0 / 6.0, 1.0)
+            << "the ball at " << b.left << "," << b.top << " is " << width << " x " << height;
+    }
+    EXPECT_GE(balls.size(), 4u);
+}
+
+// Where a ball meets the sky it has a dark rim that does not spin (entry
+// 254): no surface pixel touches the sky (240 to 253). Inside the rim, on the side
+// turned from the light, lies a crescent of shadow (255): its pixels lie,
+// on average, right of and below the ball's centre.
+TEST_F(BallsPictureTest, BallsMeetTheSkyAtAStillRimWithTheShadowLowerRight) {
+    const std::vector<BallPatch> balls = FindBalls(picture);
+    ASSERT_GE(balls.size(), 4u);
+    for (const BallPatch& b : balls) {
+        double shadowX = 0, shadowY = 0;
+        int shadows = 0, bare = 0;
+        for (int p : b.pixels) {
+            const int x = p % 320, y = p / 320;
+            const uint8_t v = picture.pixels[size_t(p)];
+            if (v == 255) shadowX += x, shadowY += y, ++shadows;
+            if (v > 239) continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const uint8_t n = picture.at(x + dx, y + dy);
+                bare += n >= 240 && n <= 253; // the sky's entries
+            }
+        }
+        EXPECT_EQ(bare, 0) << "surface on the sky round the ball at " << b.left << "," << b.top;
+        ASSERT_GT(shadows, 0) << "the ball at " << b.left << "," << b.top;
+        EXPECT_GT(shadowX / shadows, (b.left + b.right) / 2.0) << b.left << "," << b.top;
+        EXPECT_GT(shadowY / shadows, (b.top + b.bottom) / 2.0) << b.left << "," << b.top;
+    }
+}
+
+// The greeting (entries 6 to 15) keeps a margin of sky at both ends of the
+// screen, and every hole it closes (the counters of A, O and R, the pockets
+// inside the Gs) is open sky of 10 pixels or more, not a pinhole that the
+// outline has all but filled.
+TEST_F(BallsPictureTest, GreetingKeepsClearOfTheEdgesWithOpenCounters) {
+    auto lettering = [&](int x, int y) { return picture.at(x, y) >= 6 && picture.at(x, y) <= 15; };
+    int left = 320, right = -1, top = 200, bottom = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (lettering(x, y))
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
+    ASSERT_GE(right, 0);
+    EXPECT_GE(left, 16);
+    EXPECT_LE(right, 319 - 16);
+    // The holes: what is not lettering in its box and cannot be reached from
+    // the box's edge without crossing it.
+    const int w = right - left + 3, h = bottom - top + 3;
+    auto free = [&](int bx, int by) {
+        const int x = left - 1 + bx, y = top - 1 + by;
+        return bx == 0 || by == 0 || bx == w - 1 || by == h - 1 || !lettering(x, y);
+    };
+    std::vector<int> region(size_t(w * h), -1);
+    std::vector<int> sizes;
+    for (int start = 0; start < w * h; ++start) {
+        if (region[size_t(start)] >= 0 || !free(start % w, start / w)) continue;
+        const int id = int(sizes.size());
+        sizes.push_back(0);
+        std::vector<int> stack = {start};
+        region[size_t(start)] = id;
+        while (!stack.empty()) {
+            const int p = stack.back(), x = p % w, y = p / w;
+            stack.pop_back();
+            ++sizes.back();
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || region[size_t(ny * w + nx)] >= 0 ||
+                    !free(nx, ny))
+                    continue;
+                region[size_t(ny * w + nx)] = id;
+                stack.push_back(ny * w + nx);
+            }
+        }
+    }
+    ASSERT_GE(sizes.size(), 4u) << "the sky round the greeting and at least three counters";
+    for (size_t id = 1; id < sizes.size(); ++id)
+        EXPECT_GE(sizes[id], 10) << "counter " << id << " of " << sizes[id];
 }
 
 // The scene overwrites entries 16 to 239 every frame, so sky, stars and

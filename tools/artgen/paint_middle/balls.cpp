@@ -42,11 +42,14 @@ const std::vector<Ball> Balls = {{92, 122, 64}, {236, 108, 44}, {188, 170, 26}, 
                                  {168, 68, 18}, {290, 60, 16},  {30, 60, 16}};
 
 // Entries the scene does not touch: 0 black, 1 to 5 stars, 6 to 15 the
-// lettering, 240 to 255 the sky from top to bottom.
+// lettering, 240 to 253 the sky from top to bottom, 254 and 255 the rim
+// and the shadow at the edge of every ball.
 constexpr uint8_t StarDim = 1, LetteringOutline = 6, LetteringFirst = 7, SkyFirst = 240;
+constexpr uint8_t RimOuter = 254, RimInner = 255;
 // The glints share the two brightest star entries.
 constexpr uint8_t GlintRing = StarDim + 3, GlintCore = StarDim + 4;
-constexpr int SkySteps = 16, LetteringSteps = 9;
+constexpr int SkySteps = 14, LetteringSteps = 9;
+constexpr double LetteringSize = 36;
 
 art::Palette StillPalette() {
     art::Palette p{};
@@ -59,8 +62,12 @@ art::Palette StillPalette() {
                                             {62, 46, 14}, {56, 36, 8},  {46, 26, 6},
                                             {54, 36, 10}, {60, 46, 18}, {63, 56, 30}};
     for (int k = 0; k < LetteringSteps; ++k) p[size_t(LetteringFirst + k)] = gold[k];
-    for (int k = 0; k < SkySteps; ++k)
-        p[size_t(SkyFirst + k)] = {uint8_t(k / 3), uint8_t(1 + k / 2), uint8_t(5 + k)};
+    for (int k = 0; k < SkySteps; ++k) {
+        const int t = k * 15 / (SkySteps - 1); // 0 to 15 from the top of the sky to its foot
+        p[size_t(SkyFirst + k)] = {uint8_t(t / 3), uint8_t(1 + t / 2), uint8_t(5 + t)};
+    }
+    p[RimOuter] = {2, 0, 5};
+    p[RimInner] = {10, 3, 12};
     return p;
 }
 
@@ -212,6 +219,28 @@ void PaintBallSurfaces(art::IndexedImage& picture) {
     }
 }
 
+// The edge of every ball in a shade that does not spin: a pixel of the
+// darkest rim all round where the ball meets the sky, and inside it on the
+// side turned from the light (the lower right) a crescent of shadow, as
+// thick as the ball is large: what lies outside the ball moved a little
+// towards the light.
+void PaintRims(art::IndexedImage& picture) {
+    for (const Ball& b : Balls) {
+        const double shift = std::max(1.5, 0.08 * b.r);
+        const Ball lit{b.cx - shift * 0.7, b.cy - shift * 0.7 / RowStretch, b.r};
+        auto outside = [&](int x, int y) { return !Inside(b, x, y); };
+        for (int y = TopRow(b); y <= BottomRow(b); ++y)
+            for (int x = int(b.cx - b.r); x <= int(b.cx + b.r); ++x) {
+                if (outside(x, y)) continue;
+                if (outside(x - 1, y) || outside(x + 1, y) || outside(x, y - 1) ||
+                    outside(x, y + 1))
+                    picture.at(x, y) = RimOuter;
+                else if (!Inside(lit, x, y))
+                    picture.at(x, y) = RimInner;
+            }
+    }
+}
+
 // A glint that stays put while the balls spin, where the light from the
 // upper left is mirrored: an oval of pale grey lying along the rim, with a
 // white core set towards the light, so that a crescent of grey remains on
@@ -263,20 +292,43 @@ void PaintStars(art::IndexedImage& picture) {
     }
 }
 
+// The greeting across the top, with a margin of sky at both ends. The
+// outline runs round the outside of the letters only: inside a counter
+// (the holes of A, O, R) it would close a hole of a few pixels.
 void PaintLettering(art::IndexedImage& picture) {
     const std::string font = art::FindFont("BebasNeue-Bold.otf", "fonts-bebas-neue");
-    const art::Coverage text = art::RenderLine(font, 40, U"SEASON'S GREETINGS", 3);
+    const art::Coverage text = art::RenderLine(font, LetteringSize, U"SEASON'S GREETINGS", 3);
     const int left = (320 - text.width) / 2, top = 8;
-    auto ink = [&](int x, int y) { return text.at(x - left, y - top) >= 112; };
-    for (int y = top - 1; y <= top + text.height; ++y)
-        for (int x = left - 1; x <= left + text.width; ++x) {
-            if (ink(x, y)) {
-                int step = (y - top) * LetteringSteps / text.height;
-                picture.at(x, y) =
+    auto ink = [&](int x, int y) { return text.at(x - left, y - top) >= 136; };
+    // The sky reached from the edge of the box around the text without
+    // crossing ink: every pixel of it that touches a letter is outline.
+    const int x0 = left - 2, y0 = top - 2, w = text.width + 4, h = text.height + 4;
+    std::vector<bool> outside(size_t(w * h), false);
+    std::vector<std::pair<int, int>> stack = {{0, 0}};
+    outside[0] = true;
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || outside[size_t(ny * w + nx)] ||
+                ink(x0 + nx, y0 + ny))
+                continue;
+            outside[size_t(ny * w + nx)] = true;
+            stack.push_back({nx, ny});
+        }
+    }
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            const int px = x0 + x, py = y0 + y;
+            if (ink(px, py)) {
+                int step = (py - top) * LetteringSteps / text.height;
+                picture.at(px, py) =
                     uint8_t(LetteringFirst + std::clamp(step, 0, LetteringSteps - 1));
-            } else if (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1) ||
-                       ink(x - 1, y - 1)) {
-                picture.at(x, y) = LetteringOutline;
+            } else if (outside[size_t(y * w + x)] &&
+                       (ink(px - 1, py) || ink(px + 1, py) || ink(px, py - 1) || ink(px, py + 1) ||
+                        ink(px - 1, py - 1))) {
+                picture.at(px, py) = LetteringOutline;
             }
         }
 }
@@ -290,6 +342,7 @@ void PaintBalls(const std::string& assets, const std::string& previews) {
     PaintSky(picture);
     PaintLettering(picture);
     PaintBallSurfaces(picture);
+    PaintRims(picture);
     PaintGlints(picture);
     PaintStars(picture);
     art::SaveAndReport(assets + "/balls.png", picture);
