@@ -209,16 +209,16 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
 // The cells are the hand-pixelled maps, colour for colour: the red F
 // (colours 1 to 4) left of the green N (5 to 8) with at least a column of
 // background between them, so that the two never run together even in the
-// smallest cell, stepping down in size from
-// a 22 x 21 monogram, the largest whose trail the moving sprite still wipes
-// (the scene's tests run the path).
+// smallest cell, stepping down in size from a 22 x 21 monogram, the largest
+// whose trail the moving sprite still wipes (the scene's tests run the
+// path), to one at most half as tall, so that near and far look apart.
 TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
     std::ifstream in(Middle + "sprite-cells.txt");
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#' && line.rfind("cell ", 0) != 0) rows.push_back(line);
     ASSERT_EQ(rows.size(), size_t(5 * CellSize));
-    int previousWidth = CellSize, previousHeight = CellSize;
+    int previousWidth = CellSize, previousHeight = CellSize, largestHeight = 0;
     for (int c = 0; c < 5; ++c) {
         int left = CellSize, right = -1, top = CellSize, bottom = -1;
         int lastRed = -1, firstGreen = CellSize;
@@ -238,11 +238,40 @@ TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
         if (c == 0) {
             EXPECT_EQ(width, 22);
             EXPECT_EQ(height, 21);
+            largestHeight = height;
+        }
+        if (c == 4) {
+            EXPECT_LE(2 * height, largestHeight + 1) << "the smallest monogram";
         }
         EXPECT_LT(width, previousWidth) << "cell " << c;
         EXPECT_LT(height, previousHeight) << "cell " << c;
         previousWidth = width, previousHeight = height;
     }
+}
+
+// Each letter is a block lit from the upper left with an edge all round:
+// where the background lies to the left of a letter's pixel (and not
+// below it) the pixel is its lightest colour, 4 or 8; where the background
+// lies below it (and not to the left) its darkest, 1 or 5. Corners that
+// face both ways may take either.
+TEST_F(SpritePictureTest, MonogramEdgesAreLitOnTheLeftAndDarkBelow) {
+    auto background = [&](int c, int j, int i) {
+        return j < 0 || i < 0 || j >= CellSize || i >= CellSize ||
+               picture.at(c * CellSize + j, i) == 255;
+    };
+    for (int c = 0; c < 5; ++c)
+        for (int i = 0; i < CellSize; ++i)
+            for (int j = 0; j < CellSize; ++j) {
+                const uint8_t v = picture.at(c * CellSize + j, i);
+                if (v == 255) continue;
+                const bool left = background(c, j - 1, i), below = background(c, j, i + 1);
+                if (left && !below) {
+                    EXPECT_TRUE(v == 4 || v == 8) << "cell " << c << " at " << j << "," << i;
+                }
+                if (below && !left) {
+                    EXPECT_TRUE(v == 1 || v == 5) << "cell " << c << " at " << j << "," << i;
+                }
+            }
 }
 
 TEST_F(SpritePictureTest, LetteringUsesTheLogoShadesOnBlack) {

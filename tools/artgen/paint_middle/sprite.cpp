@@ -20,15 +20,17 @@ namespace middle {
 namespace {
 
 // Sprite colours 1 to 8: four reds, then four greens, dark to light,
-// saturated so that the small monogram reads on the black screen.
+// saturated so that the small monogram reads on the black screen; the
+// lightest of each a snow white, warm for the F and cool for the N, for
+// the edges that face the light.
 constexpr std::array<art::Rgb6, 8> SpriteColours = {{{30, 0, 6},
                                                      {50, 4, 8},
                                                      {63, 16, 10},
-                                                     {63, 50, 38},
+                                                     {63, 60, 56},
                                                      {0, 24, 8},
                                                      {4, 42, 10},
                                                      {18, 60, 14},
-                                                     {48, 63, 36}}};
+                                                     {56, 63, 58}}};
 
 // The lettering's shades 9 (white) to 16 (darkest). The scene shows them at
 // about half strength, so the face (9 to 12) keeps blue at full and steps
