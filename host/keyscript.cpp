@@ -136,7 +136,10 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
 KeyScheduler::KeyScheduler(std::vector<ScriptedKey> keys, std::optional<ScriptedKey> standIn)
     : keys_(std::move(keys)), standIn_(std::move(standIn)) {
     for (const ScriptedKey& key : keys_)
-        if (standIn_ && key.scene == standIn_->scene) standIn_.reset();
+        if (standIn_ && key.scene == standIn_->scene) {
+            standIn_.reset();
+            gaveUp_ = true;
+        }
 }
 
 void KeyScheduler::onMarker(std::string_view scene, int64_t frame) {
@@ -170,8 +173,10 @@ std::vector<uint8_t> KeyScheduler::keysFor(int64_t frame) {
     // The stand-in is pressed only inside its scene, and not at all once the
     // script has pressed a key there.
     std::optional<int64_t> at = dueFrame(*standIn_);
-    if ((!due.empty() && scene_ == standIn_->scene) ||
-        (at && *at <= frame && scene_ != standIn_->scene)) {
+    if (!due.empty() && scene_ == standIn_->scene) {
+        standIn_.reset();
+        gaveUp_ = true;
+    } else if (at && *at <= frame && scene_ != standIn_->scene) {
         standIn_.reset();
     } else if (at && *at <= frame) {
         due.push_back(standIn_->code);

@@ -50,6 +50,9 @@ class KeyScheduler {
     void onMarker(std::string_view scene, int64_t frame);
     // The keys due at this frame, in script order.
     std::vector<uint8_t> keysFor(int64_t frame);
+    // The stand-in was left out because the script presses a key in its
+    // scene: nothing but the script ends that scene.
+    bool gaveUpStandIn() const { return gaveUp_; }
 
   private:
     std::optional<int64_t> dueFrame(const ScriptedKey& key) const;
@@ -58,6 +61,7 @@ class KeyScheduler {
     std::vector<bool> sent_ = std::vector<bool>(keys_.size(), false);
     std::vector<std::pair<std::string, int64_t>> markers_;
     std::optional<ScriptedKey> standIn_;
+    bool gaveUp_ = false;
     std::string scene_; // the latest marker
 };
 

@@ -202,6 +202,8 @@ std::string HelpText() {
            "  --version           the program's version\n"
            "Output files appear only when whole (written beside their name, then\n"
            "renamed); an output that fails ends the run, and the others are finished.\n"
+           "On a terminal a headless run that writes an output shows a status line on\n"
+           "standard error and ends with a line saying what it wrote, how long, how fast.\n"
            "\n"
            "Keys in the window: Ctrl+F5 or F12 writes the frame shown as an indexed PNG\n"
            "in the current folder (named by date, time and frame number) and prints its\n"

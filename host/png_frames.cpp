@@ -236,6 +236,7 @@ void PngFrameWriter::add(const pc::Machine& machine, int64_t frame) {
     // not, even while the picture stays the same.
     throwIfFailed();
     if (!selection_.contains(frame)) return;
+    ++taken_;
     std::string path = FramePngPath(dir_, frame);
     if (!open_.paths.empty() && ShowsPicture(machine, frame, open_.picture)) {
         open_.paths.push_back(std::move(path));

@@ -58,6 +58,8 @@ class PngFrameWriter {
     void add(const pc::Machine& machine, int64_t frame);
     // Writes every frame taken; throws Error on a failure.
     void finish();
+    // How many frames were chosen and taken.
+    int64_t taken() const { return taken_; }
 
   private:
     // One picture and the files that show it.
@@ -82,6 +84,7 @@ class PngFrameWriter {
     size_t busy_ = 0;
     bool stopping_ = false;
     std::string failure_;
+    int64_t taken_ = 0;
     std::vector<std::thread> workers_;
 };
 

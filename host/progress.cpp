@@ -1,8 +1,10 @@
 #include "progress.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 
 #include "driver/scene_list.h"
@@ -37,9 +39,17 @@ int64_t FramesLeft(std::string_view scene, int64_t frame, int64_t sceneFirst) {
     return std::max<int64_t>(0, TypicalLastFrame - frame);
 }
 
-std::string ProgressText(std::string_view scene, int64_t frame, int64_t sceneFirst, double speed) {
+std::string ProgressText(std::string_view scene, int64_t frame, int64_t sceneFirst, double speed,
+                         bool endless) {
+    char text[200];
+    if (endless) {
+        std::snprintf(text, sizeof text,
+                      "%.*s  %s  %.1fx real time  waits for Esc, no time left to estimate",
+                      int(scene.size()), scene.data(),
+                      MinutesSeconds(double(frame) * pc::FrameSeconds).c_str(), speed);
+        return text;
+    }
     int64_t left = FramesLeft(scene, frame, sceneFirst);
-    char text[160];
     std::snprintf(text, sizeof text, "%.*s  %s of ~%s  %.1fx real time  ~%s left",
                   int(scene.size()), scene.data(),
                   MinutesSeconds(double(frame) * pc::FrameSeconds).c_str(),
@@ -48,7 +58,25 @@ std::string ProgressText(std::string_view scene, int64_t frame, int64_t sceneFir
     return text;
 }
 
-ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1) {}
+std::string SummaryText(const std::vector<std::string>& written, int64_t frames, double seconds,
+                        bool broken) {
+    std::string list;
+    for (size_t i = 0; i < written.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == written.size() ? " and " : ", ") + written[i];
+    double shown = double(frames) * pc::FrameSeconds;
+    char text[120];
+    std::snprintf(text, sizeof text, "%s of show in %s, %.1fx real time",
+                  MinutesSeconds(shown).c_str(), MinutesSeconds(seconds).c_str(),
+                  seconds > 0 ? shown / seconds : 0.0);
+    return (broken ? "Broken off: wrote " : "Wrote ") + list + ": " + text;
+}
+
+std::string Ellipsis() {
+    std::setlocale(LC_CTYPE, "");
+    return std::string(nl_langinfo(CODESET)) == "UTF-8" ? "\xE2\x80\xA6" : "...";
+}
+
+ProgressLine::ProgressLine() : terminal_(isatty(STDERR_FILENO) == 1), created_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() {
     if (shown_) std::fputc('\n', stderr);
@@ -63,23 +91,41 @@ void ProgressLine::onScene(std::string_view scene, int64_t frame) {
     sceneFirst_ = frame + 1;
 }
 
-void ProgressLine::onFrame(int64_t frame) {
+void ProgressLine::onFrame(int64_t frame, bool endless) {
     frame_ = frame;
+    endless_ = endless;
     if (!terminal_ || scene_.empty() || Clock::now() - lastDraw_ < RedrawInterval) return;
     draw(frame);
 }
 
-void ProgressLine::end() {
-    if (shown_) draw(frame_);
+void ProgressLine::say(const std::string& text) {
+    if (!terminal_) return;
+    std::fprintf(stderr, "\r%s\033[K", text.c_str());
+    std::fflush(stderr);
+    shown_ = said_ = true;
+}
+
+void ProgressLine::end(const std::vector<std::string>& written, bool broken) {
+    if (!terminal_) return;
+    if (!scene_.empty() && !said_) draw(frame_);
     if (shown_) std::fputc('\n', stderr);
     shown_ = false;
+    // The whole run's time, the prompt's too.
+    double seconds = std::chrono::duration<double>(Clock::now() - created_).count();
+    if (!written.empty())
+        std::fprintf(stderr, "%s\n", SummaryText(written, frame_, seconds, broken).c_str());
+}
+
+double ProgressLine::wallSeconds() const {
+    return scene_.empty() ? 0 : std::chrono::duration<double>(Clock::now() - start_).count();
 }
 
 void ProgressLine::draw(int64_t frame) {
     lastDraw_ = Clock::now();
-    double wall = std::chrono::duration<double>(lastDraw_ - start_).count();
+    double wall = wallSeconds();
     double speed = wall > 0 ? double(frame - startFrame_) * pc::FrameSeconds / wall : 0;
-    std::fprintf(stderr, "\r%s\033[K", ProgressText(scene_, frame, sceneFirst_, speed).c_str());
+    std::fprintf(stderr, "\r%s\033[K",
+                 ProgressText(scene_, frame, sceneFirst_, speed, endless_).c_str());
     std::fflush(stderr);
     shown_ = true;
 }

@@ -103,10 +103,12 @@ Session::Session(const Options& options) {
     if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
     if (pngSelection)
         pngFrames_ = std::make_unique<PngFrameWriter>(options.pngDir, std::move(*pngSelection));
-    if (!options.video.empty()) {
+    if (!options.video.empty())
         video_ = std::make_unique<VideoFile>(options.video, CardTitle(options.from));
+    // Headless, a run that writes anything says how it goes (on a terminal).
+    if (options.headless && (frameLog_ || wav_ || vgm_ || pngFrames_ || video_))
         progress_ = std::make_unique<ProgressLine>();
-    }
+    names_ = options;
 }
 
 void Session::attach(ShowRun& show, FrontEnd& frontEnd) {
@@ -186,12 +188,12 @@ void Session::onFrame(ShowRun& show, int64_t frame) {
     if (video_) {
         try {
             if (video_) video_->addFrame(machine, frame);
-            if (video_) progress_->onFrame(frame);
         } catch (const std::runtime_error& e) {
             lose(machine, e);
             video_.reset();
         }
     }
+    if (progress_) progress_->onFrame(frame, show.waitsForScriptedEsc());
     try {
         frontEnd_->showEscNotice(show.showsEscNotice());
         frontEnd_->present(machine, frame);
@@ -202,10 +204,8 @@ void Session::onFrame(ShowRun& show, int64_t frame) {
 
 void Session::onScene(ShowRun& show, std::string_view name) {
     pc::Machine& machine = show.machine();
-    if (video_) {
-        video_->addChapter(name);
-        progress_->onScene(name, machine.frame());
-    }
+    if (video_) video_->addChapter(name);
+    if (progress_) progress_->onScene(name, machine.frame());
     frontEnd_->marker(machine, name);
 }
 
@@ -221,13 +221,33 @@ void Session::finish(pc::Machine& machine) {
             failures.push_back(e.what());
         }
     };
-    if (wav_) commit([&] { wav_->commit(); });
-    if (vgm_) commit([&] { vgm_->commit(machine.now()); });
-    if (progress_) progress_->end();
-    if (video_) commit([&] { video_->finish(); });
+    // What was written, in the order of --help: frame log, PNG frames, WAV,
+    // VGM, video.
+    std::string written[5];
+    auto commitAs = [&](int slot, const std::string& name, auto&& commitOutput) {
+        size_t before = failures.size();
+        commit(commitOutput);
+        if (failures.size() == before) written[slot] = name;
+    };
+    if (wav_) commitAs(2, names_.wav, [&] { wav_->commit(); });
+    if (vgm_) commitAs(3, names_.vgm, [&] { vgm_->commit(machine.now()); });
+    // A break leaves the video to be closed, which takes a moment.
+    if (video_ && progress_ && machine.breakRequested())
+        progress_->say("finishing the video" + Ellipsis());
+    if (video_) commitAs(4, names_.video, [&] { video_->finish(); });
     frontEnd_->finish(machine);
-    if (frameLog_) commit([&] { frameLog_->file().commit(); });
-    if (pngFrames_) commit([&] { pngFrames_->finish(); });
+    if (frameLog_)
+        commitAs(0, names_.frameLog == "-" ? "the frame log on standard output" : names_.frameLog,
+                 [&] { frameLog_->file().commit(); });
+    if (pngFrames_)
+        commitAs(1, std::to_string(pngFrames_->taken()) + " PNG frames in " + names_.pngDir,
+                 [&] { pngFrames_->finish(); });
+    std::vector<std::string> summary;
+    for (const std::string& name : written)
+        if (!name.empty()) summary.push_back(name);
+    if (progress_)
+        progress_->end(failures.empty() ? summary : std::vector<std::string>{},
+                       machine.breakRequested());
     if (failures.empty()) return;
     std::string message;
     for (const std::string& failure : failures) message += (message.empty() ? "" : "; ") + failure;
@@ -239,7 +259,7 @@ void Session::abandon(pc::Machine& machine) {
     wav_.reset();
     vgm_.reset();
     video_.reset();
-    if (progress_) progress_->end();
+    if (progress_) progress_->end({}, false);
     frontEnd_->finish(machine);
     frameLog_.reset();
     pngFrames_.reset();

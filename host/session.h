@@ -96,6 +96,7 @@ class Session : public ShowWatcher {
     std::unique_ptr<VgmFile> vgm_;
     std::unique_ptr<VideoFile> video_;
     std::unique_ptr<ProgressLine> progress_;
+    Options names_;        // what the outputs are called, for the summary
     bool wavLost_ = false; // the sound's thread: writing the WAV failed
     // The video's sound, from the sound's thread to the run's.
     struct {

@@ -61,6 +61,11 @@ bool ShowRun::waitingForEsc() const {
            machine_.keyboard().escapesRead() == escapesBefore_;
 }
 
+bool ShowRun::waitsForScriptedEsc() const {
+    return inEscScene_ && keys_ && keys_->gaveUpStandIn() &&
+           machine_.keyboard().escapesRead() == escapesBefore_;
+}
+
 bool ShowRun::showsEscNotice() const {
     if (!waitingForEsc()) return false;
     auto frames = [](double seconds) { return int64_t(seconds * pc::FramesPerSecond); };
@@ -72,7 +77,8 @@ void ShowRun::onMarker(pc::Machine& machine, std::string_view name) {
     // The wait begins where a headless run presses its Esc: once the
     // whole message has scrolled past.
     escWaitFrom_.reset();
-    if (WaitsForEsc(name)) escWaitFrom_ = machine.frame() + messageFrames_;
+    inEscScene_ = WaitsForEsc(name);
+    if (inEscScene_) escWaitFrom_ = machine.frame() + messageFrames_;
     escapesBefore_ = machine.keyboard().escapesRead();
     if (keys_) keys_->onMarker(name, machine.frame());
     if (watcher_) watcher_->onScene(*this, name);

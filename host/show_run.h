@@ -75,6 +75,10 @@ class ShowRun : public pc::MachineObserver {
     // window and the page show it at the same frames.
     bool showsEscNotice() const;
     static constexpr const char* EscNotice = "Esc to go on";
+    // A run with nobody watching in the scene that runs until Esc, whose
+    // Esc the key script took over (it presses a key there): the scene
+    // lasts as long as the script makes it, which no estimate can tell.
+    bool waitsForScriptedEsc() const;
     static constexpr double EscNoticeSeconds = 5;
     static constexpr double EscNoticeRepeatSeconds = 30;
 
@@ -94,6 +98,7 @@ class ShowRun : public pc::MachineObserver {
     // one, and the Esc keys read before it began.
     std::optional<int64_t> escWaitFrom_;
     int messageFrames_ = 0; // the scroller's whole message, greeting or not
+    bool inEscScene_ = false;
     int64_t escapesBefore_ = 0;
     int64_t lineFrame_ = -1; // the frame that line_ is of
     std::string line_;

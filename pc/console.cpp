@@ -105,9 +105,15 @@ std::optional<int32_t> Console::readInteger(std::string& error) {
     for (int64_t blankLines = 0;; ++blankLines) {
         std::optional<std::string> line = input_ ? input_->readLine() : std::nullopt;
         if (!line) {
-            error = blankLines == 0 ? "the input ended before a number was entered"
-                                    : "the input ended after " + std::to_string(blankLines) +
-                                          (blankLines == 1 ? " blank line" : " blank lines");
+            // Asked again after a number, the program did not take it.
+            if (!lastNumber_.empty())
+                error = QuoteAnswer(lastNumber_) +
+                        " is out of range, and the input ended before another answer";
+            else if (blankLines == 0)
+                error = "the input ended before a number was entered";
+            else
+                error = "the input ended after " + std::to_string(blankLines) +
+                        (blankLines == 1 ? " blank line" : " blank lines");
             return std::nullopt;
         }
         size_t start = 0;
@@ -121,6 +127,7 @@ std::optional<int32_t> Console::readInteger(std::string& error) {
             error = QuoteAnswer(token) + (parsed.tooLarge ? " is too large" : " is not a number");
             return std::nullopt;
         }
+        lastNumber_ = std::string(token);
         return parsed.value;
     }
 }

@@ -73,6 +73,7 @@ class Console {
 
     Vga& vga_;
     LineInput* input_ = nullptr;
+    std::string lastNumber_; // the latest number read, as it was typed
     std::function<void(std::string_view)> echo_;
 };
 

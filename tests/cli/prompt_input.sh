@@ -32,6 +32,8 @@ huge_line() { head -c 100000000 /dev/zero | tr '\0' 7; }
 cut_at_127() { head -c 127 /dev/zero | tr '\0' 7; printf 'x\n'; } # the x is the 128th character
 blanks_first() { head -c 100000000 /dev/zero | tr '\0' ' '; printf '\t x7\n'; }
 only_blanks() { printf ' \n\t\n   '; }
+out_of_range() { printf '9\n'; }
+out_of_range_twice() { printf '0\n\n 77 words\n'; }
 binary_line() { printf 'z'; head -c 100000 /dev/urandom | tr -d '\n\t\r '; echo; }
 
 # Each case: the input and the text the message must hold (a fixed string).
@@ -45,6 +47,8 @@ cases=(
     'cut_at_127|("77777777777777777777777777777777..." is too large).'
     'blanks_first|("x7" is not a number).'
     'only_blanks|(the input ended after 3 blank lines).'
+    'out_of_range|("9" is out of range, and the input ended before another answer).'
+    'out_of_range_twice|("77" is out of range, and the input ended before another answer).'
     'binary_line|("z'
 )
 for case in "${cases[@]}"; do
