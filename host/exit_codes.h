@@ -3,6 +3,8 @@
 // host adds those of outputs and of command lines.
 #pragma once
 
+#include <csignal>
+
 #include "pc/machine.h"
 
 namespace host {
@@ -18,5 +20,9 @@ constexpr int UsageExitCode = 2;
 constexpr int InputErrorExitCode = pc::InputErrorExitCode;
 // The show was broken off (Ctrl+C, SIGTERM, the window closed).
 constexpr int UserBreakExitCode = pc::UserBreakExitCode;
+// Standard output's reader went away (--frame-log - | head): the run ends
+// quietly with the code of a program that SIGPIPE ended, as the tools of a
+// pipeline do.
+constexpr int ReaderGoneExitCode = 128 + SIGPIPE;
 
 } // namespace host

@@ -83,6 +83,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.detail = ParseInRange("--detail", value(), 1, 5);
         } else if (arg.name == "--scale") {
             options.scale = ParseInRange("--scale", value(), 1, MaxScale);
+        } else if (arg.name == "--png-scale") {
+            options.pngScale = ParseInRange("--png-scale", value(), 1, MaxPngScale);
         } else if (arg.name == "--integer-scale") {
             flag(options.integerScale);
         } else if (arg.name == "--fullscreen") {
@@ -118,6 +120,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (options.pngDir.empty() != options.pngFrames.empty())
         throw Error{UsageExitCode, "--png and --png-frames go together"};
+    if (options.pngScale > 0 && options.pngDir.empty())
+        throw Error{UsageExitCode, "--png-scale enlarges the frames of --png, which is missing"};
     if (options.greeting && !options.greetingFile.empty())
         throw Error{UsageExitCode, "--greeting and --greeting-file both give the greeting: one of "
                                    "them is enough"};
@@ -169,6 +173,8 @@ std::string HelpText() {
            "  --png DIR           write the frames chosen by --png-frames as indexed PNGs,\n"
            "                      DIR/frame-NNNNNN.png\n"
            "  --png-frames LIST   frame numbers and ranges a-b, comma-separated, or all\n"
+           "  --png-scale N       also an enlarged copy of each, 4:3 for sharing: N x 320\n"
+           "                      by N x 240 pixels (1 to 8), DIR/frame-NNNNNN-WxH.png\n"
            "  --wav FILE          the whole run's sound as WAV: 16-bit PCM, mono, 48 kHz\n"
            "  --vgm FILE          the FM chip's register stream as a VGM file (YM3812)\n"
            "  --video FILE        the run as a video with sound, made by ffmpeg; headless\n"
@@ -206,11 +212,11 @@ std::string HelpText() {
            "standard error and ends with a line saying what it wrote, how long, how fast.\n"
            "\n"
            "Keys in the window: Ctrl+F5 or F12 writes the frame shown as an indexed PNG\n"
-           "in the current folder (named by date, time and frame number) and prints its\n"
-           "path; Alt+Pause or P pauses and resumes; keypad + and - or Ctrl+Up and\n"
-           "Ctrl+Down change the volume, M mutes; F11 or Alt+Enter full screen; Esc as\n"
-           "on the PC, in full screen too; Q or Ctrl+C ends the show, as closing the\n"
-           "window does.\n"
+           "and a 1280 x 960 copy for sharing in the current folder (named by date, time\n"
+           "and frame number) and prints their paths; Alt+Pause or P pauses and resumes;\n"
+           "keypad + and - or Ctrl+Up and Ctrl+Down change the volume, M mutes; F11 or\n"
+           "Alt+Enter full screen; Esc as on the PC, in full screen too; Q or Ctrl+C\n"
+           "ends the show, as closing the window does.\n"
            "\n" +
            SceneNamesText() +
            "\n"
@@ -218,7 +224,8 @@ std::string HelpText() {
            "window; 1 when an output failed or the run reached 72 hours, the longest a\n"
            "run lasts; 2 for a bad command line or a run that cannot start; 106 for an\n"
            "answer that is not a number; 130 when the show is broken off by a signal\n"
-           "(Ctrl+C on the terminal, SIGTERM, SIGHUP, SIGQUIT).\n";
+           "(Ctrl+C on the terminal, SIGTERM, SIGHUP, SIGQUIT); 141 when the reader of\n"
+           "the frame log on standard output has gone (--frame-log - | head), quietly.\n";
 }
 
 } // namespace host

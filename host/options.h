@@ -20,6 +20,7 @@ struct Options {
     std::string frameLog; // file for one line per presented frame
     std::string pngDir;   // folder for PNG frames
     std::string pngFrames;
+    int pngScale = 0;  // an enlarged copy of each PNG frame, 320 x 240 times this; 0: none
     std::string wav;   // file for the whole run's sound
     std::string vgm;   // file for the chip's register stream
     std::string video; // video file with sound (.mp4 or .mkv)
@@ -43,5 +44,7 @@ std::string VersionText();
 // The largest window scale that --scale takes; the window itself is kept
 // within the desktop.
 constexpr int MaxScale = 16;
+// The largest scale of the PNG frames' enlarged copies (2560 x 1920).
+constexpr int MaxPngScale = 8;
 
 } // namespace host

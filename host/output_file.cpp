@@ -92,8 +92,7 @@ void OutputFile::Check(const Kind& kind, const std::string& path) {
         if (S_ISREG(info.st_mode)) {
             auto [dir, file] = Split(ResolvedTarget(path));
             if (access(dir.c_str(), W_OK | X_OK) != 0)
-                throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
-                                               ": the folder " + dir + " cannot be written (" +
+                throw Error(UsageExitCode, name + ": the folder " + dir + " cannot be written (" +
                                                Reason(errno) + ")");
             return;
         }
@@ -115,13 +114,13 @@ void OutputFile::Check(const Kind& kind, const std::string& path) {
         throw Error(UsageExitCode,
                     "cannot write " + std::string(kind.what) + " " + path + ": " + Reason(errno));
     auto [dir, file] = Split(path);
+    // Folder messages in one form: the option, its path, what is wrong with
+    // the folder.
     if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
-                                       ": the folder " + dir + " does not exist");
+        throw Error(UsageExitCode, name + ": the folder " + dir + " does not exist");
     if (access(dir.c_str(), W_OK | X_OK) != 0)
-        throw Error(UsageExitCode, "cannot write " + std::string(kind.what) + " " + path +
-                                       ": the folder " + dir + " cannot be written (" +
-                                       Reason(errno) + ")");
+        throw Error(UsageExitCode,
+                    name + ": the folder " + dir + " cannot be written (" + Reason(errno) + ")");
 }
 
 std::string OutputFile::Identity(const std::string& path) {
@@ -174,6 +173,10 @@ OutputFile::~OutputFile() {
 
 void OutputFile::fail(int error) {
     if (error_ == 0) error_ = error != 0 ? error : EIO;
+}
+
+bool OutputFile::readerGone() const {
+    return error_ == EPIPE && IsStandardOutput(path_);
 }
 
 std::string OutputFile::failure() const {

@@ -53,6 +53,9 @@ class OutputFile {
     // Writes at an offset from the start (after what is buffered).
     bool writeAt(off_t offset, const void* data, size_t size);
     bool failed() const { return error_ != 0; }
+    // Whether the output is standard output, a pipe whose reader has gone
+    // (head took what it wanted).
+    bool readerGone() const;
     // Marks the output failed with this errno (the first failure counts).
     void fail(int error);
     // "writing the WAV file x.wav failed: No space left on device"

@@ -19,6 +19,7 @@
 #include "error.h"
 #include "options.h"
 #include "output_file.h"
+#include "picture_scale.h"
 
 namespace host {
 
@@ -78,12 +79,50 @@ bool EncodePng(const FramePicture& picture, std::vector<uint8_t>& out) {
     return true;
 }
 
+// The RGB picture as a 24-bit PNG into `out`, as EncodePng does.
+bool EncodeRgbPng(const pc::RgbImage& image, std::vector<uint8_t>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_compression_level(png, CompressionLevel);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(image.width) * 3);
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* pixel = &image.pixels[size_t(y) * size_t(image.width)];
+        for (size_t x = 0; x < size_t(image.width); ++x) {
+            row[x * 3] = uint8_t(pixel[x] >> 16);
+            row[x * 3 + 1] = uint8_t(pixel[x] >> 8);
+            row[x * 3 + 2] = uint8_t(pixel[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 std::vector<uint8_t> Encode(const FramePicture& picture) {
     std::vector<uint8_t> png;
     png.reserve(picture.pixels.size() / 2);
     if (!EncodePng(picture, png))
         throw Error(OutputExitCode, "libpng could not encode the frame as PNG");
     return png;
+}
+
+// The frame's PNG and, with a scale, its enlarged copy.
+struct Encoded {
+    std::vector<uint8_t> exact, scaled;
+};
+
+Encoded EncodeBoth(const FramePicture& picture, int scale) {
+    return {Encode(picture), scale > 0 ? ScaledPng(picture, scale) : std::vector<uint8_t>()};
 }
 
 // A hidden name beside `path`, this process's own, ending in `what`.
@@ -152,6 +191,22 @@ std::optional<int64_t> FrameOfName(std::string_view name) {
     return frame;
 }
 
+// Whether `name` is a frame's PNG or its enlarged copy
+// (frame-NNNNNN-WxH.png).
+bool IsFramePngName(std::string_view name) {
+    if (FrameOfName(name)) return true;
+    size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || !name.ends_with(".png")) return false;
+    std::string_view size = name.substr(dash + 1, name.size() - dash - 5);
+    size_t x = size.find('x');
+    auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return x != std::string_view::npos && digits(size.substr(0, x)) && digits(size.substr(x + 1)) &&
+           FrameOfName(std::string(name.substr(0, dash)) + ".png").has_value();
+}
+
 // The threads that encode: one per processor this program may run on, up
 // to a few; with more the run itself is the limit.
 size_t WorkerCount() {
@@ -208,14 +263,37 @@ bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
            OutputFile::Identity(path) == OutputFile::Identity(FramePngPath(dir, *frame));
 }
 
-void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame) {
-    WriteFile(path, Encode(TakeFramePicture(machine, frame)));
+void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame, int scale) {
+    Encoded png = EncodeBoth(TakeFramePicture(machine, frame), scale);
+    WriteFile(path, png.exact);
+    if (scale > 0) WriteFile(ScaledPngPath(path, scale), png.scaled);
 }
 
-PngFrameWriter::PngFrameWriter(std::string dir, FrameSelection selection)
-    : dir_(std::move(dir)), selection_(std::move(selection)) {
-    OutputFile::RemoveStaleTemporaries(
-        dir_, [](std::string_view name) { return FrameOfName(name).has_value(); });
+std::vector<uint8_t> ScaledPng(const FramePicture& picture, int scale) {
+    pc::RgbImage exact{picture.width, picture.height, {}};
+    exact.pixels.reserve(picture.pixels.size());
+    for (uint8_t entry : picture.pixels) {
+        const uint8_t* rgb = &picture.palette[size_t(entry) * 3];
+        exact.pixels.push_back(uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]);
+    }
+    pc::RgbImage scaled{320 * scale, 240 * scale, {}};
+    scaled.pixels.resize(size_t(scaled.width) * size_t(scaled.height));
+    PictureScaler().scale(exact, scaled.width, scaled.height, scaled.pixels.data(), scaled.width);
+    std::vector<uint8_t> png;
+    if (!EncodeRgbPng(scaled, png))
+        throw Error(OutputExitCode, "libpng could not encode the enlarged frame as PNG");
+    return png;
+}
+
+std::string ScaledPngPath(const std::string& path, int scale) {
+    std::string stem = path.ends_with(".png") ? path.substr(0, path.size() - 4) : path;
+    return stem + "-" + std::to_string(320 * scale) + "x" + std::to_string(240 * scale) + ".png";
+}
+
+PngFrameWriter::PngFrameWriter(std::string dir, FrameSelection selection, int scale)
+    : dir_(std::move(dir)), selection_(std::move(selection)), scale_(scale) {
+    OutputFile::RemoveStaleTemporaries(dir_,
+                                       [](std::string_view name) { return IsFramePngName(name); });
     // The threads start with every signal blocked, so that a break (SIGINT,
     // SIGTERM) always reaches the run's own thread and ends any system call
     // it waits in, as it does without PNG frames.
@@ -283,10 +361,16 @@ void PngFrameWriter::work() {
         lock.unlock();
         std::string failure;
         try {
-            std::vector<uint8_t> png = Encode(job.picture);
-            WriteFile(job.paths[0], png);
+            Encoded png = EncodeBoth(job.picture, scale_);
+            WriteFile(job.paths[0], png.exact);
             for (size_t i = 1; i < job.paths.size(); ++i)
-                LinkOrCopy(job.paths[0], job.paths[i], png);
+                LinkOrCopy(job.paths[0], job.paths[i], png.exact);
+            if (scale_ > 0) {
+                std::string first = ScaledPngPath(job.paths[0], scale_);
+                WriteFile(first, png.scaled);
+                for (size_t i = 1; i < job.paths.size(); ++i)
+                    LinkOrCopy(first, ScaledPngPath(job.paths[i], scale_), png.scaled);
+            }
         } catch (const std::runtime_error& e) {
             failure = e.what();
         }

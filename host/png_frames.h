@@ -30,8 +30,19 @@ class FrameSelection {
     std::vector<std::pair<int64_t, int64_t>> ranges_;
 };
 
-// Writes the frame as PNG to path; throws Error on failure.
-void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame);
+// Writes the frame as PNG to path and, with a scale, its enlarged copy
+// beside it (ScaledPngPath); throws Error on failure.
+void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame,
+                   int scale = 0);
+
+// The enlarged copy of a frame for sharing, since most viewers ignore pHYs
+// and show the exact picture squashed and small: 320 x 240 times `scale`,
+// shown 4:3 with square pixels, enlarged as the window enlarges (whole
+// blocks, mixed where two meet), as 24-bit RGB.
+std::vector<uint8_t> ScaledPng(const FramePicture& picture, int scale);
+// The name of the enlarged copy beside the exact PNG `path`:
+// frame-000123.png -> frame-000123-960x720.png for scale 3.
+std::string ScaledPngPath(const std::string& path, int scale);
 
 // DIR/frame-NNNNNN.png
 std::string FramePngPath(const std::string& dir, int64_t frame);
@@ -45,9 +56,10 @@ bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
 // its file linked (or copied, where the file system cannot link) under the
 // later frames' names; the run learns that it is equal by comparing it
 // where it lies, and a picture's buffers, once encoded, hold a later one.
+// With a scale, each frame's enlarged copy is written beside it.
 class PngFrameWriter {
   public:
-    PngFrameWriter(std::string dir, FrameSelection selection);
+    PngFrameWriter(std::string dir, FrameSelection selection, int scale = 0);
     // Drops what is not yet written; a file being written is finished.
     ~PngFrameWriter();
     PngFrameWriter(const PngFrameWriter&) = delete;
@@ -76,6 +88,7 @@ class PngFrameWriter {
 
     std::string dir_;
     FrameSelection selection_;
+    int scale_;
     Job open_; // the latest picture, still gathering the frames equal to it
     std::mutex mutex_;
     std::condition_variable changed_;

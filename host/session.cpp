@@ -102,7 +102,8 @@ Session::Session(const Options& options) {
     if (!options.wav.empty()) wav_ = std::make_unique<WavFile>(options.wav, SoundPath::OutputRate);
     if (!options.vgm.empty()) vgm_ = std::make_unique<VgmFile>(options.vgm);
     if (pngSelection)
-        pngFrames_ = std::make_unique<PngFrameWriter>(options.pngDir, std::move(*pngSelection));
+        pngFrames_ = std::make_unique<PngFrameWriter>(options.pngDir, std::move(*pngSelection),
+                                                      options.pngScale);
     if (!options.video.empty())
         video_ = std::make_unique<VideoFile>(options.video, CardTitle(options.from));
     // Headless, a run that writes anything says how it goes (on a terminal).
@@ -173,7 +174,13 @@ void Session::onFrame(ShowRun& show, int64_t frame) {
     pc::Machine& machine = show.machine();
     if (sound_) sound_->renderUntil(machine.now());
     if (frameLog_ && !frameLog_->write(show.frameLogLine())) {
-        lose(machine, frameLog_->file().failure());
+        // A reader that has taken what it wanted is no failure: the run
+        // ends there, its other outputs finished.
+        readerGone_ = frameLog_->file().readerGone();
+        if (readerGone_)
+            machine.requestBreak();
+        else
+            lose(machine, frameLog_->file().failure());
         frameLog_.reset();
     }
     try {
@@ -247,7 +254,13 @@ void Session::finish(pc::Machine& machine) {
         if (!name.empty()) summary.push_back(name);
     if (progress_)
         progress_->end(failures.empty() ? summary : std::vector<std::string>{},
-                       machine.breakRequested());
+                       machine.breakRequested() && !readerGone_);
+    // A selection past the show's end is most likely a mistyped number.
+    if (pngFrames_ && pngFrames_->taken() == 0 && failures.empty())
+        std::fprintf(stderr,
+                     "frostnight: warning: --png-frames %s chose no frame of the run, which "
+                     "ended at frame %lld\n",
+                     names_.pngFrames.c_str(), static_cast<long long>(machine.frame()));
     if (failures.empty()) return;
     std::string message;
     for (const std::string& failure : failures) message += (message.empty() ? "" : "; ") + failure;
@@ -306,6 +319,7 @@ int Run(const Options& options) {
     // has ended, which still cuts the outputs' finish short (the video's
     // chapters).
     if (frontEnd->viewerQuit() && !signals.received()) return EndExitCode;
+    if (session.readerGone() && !signals.received()) return ReaderGoneExitCode;
     return machine.breakRequested() ? UserBreakExitCode : exitCode;
 }
 

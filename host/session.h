@@ -75,6 +75,9 @@ class Session : public ShowWatcher {
     void finish(pc::Machine& machine);
     // Drops the outputs: the run ended before the show (exit 106).
     void abandon(pc::Machine& machine);
+    // Whether the run ended because the frame log's reader on standard
+    // output went away.
+    bool readerGone() const { return readerGone_; }
 
   private:
     // An output failed: it is dropped, and the run is broken off. From any
@@ -98,6 +101,7 @@ class Session : public ShowWatcher {
     std::unique_ptr<ProgressLine> progress_;
     Options names_;        // what the outputs are called, for the summary
     bool wavLost_ = false; // the sound's thread: writing the WAV failed
+    bool readerGone_ = false;
     // The video's sound, from the sound's thread to the run's.
     struct {
         bool wanted = false; // set before the sound's thread starts

@@ -136,21 +136,21 @@ VideoFile::VideoFile(const std::string& path, const std::string& title)
                     "--video needs the ffmpeg program, which is not on PATH (on Debian: "
                     "apt-get install ffmpeg)"};
 
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    struct stat info {};
-    if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw Error{UsageExitCode, "--video " + path + ": the folder " + dir + " does not exist"};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw Error{UsageExitCode, "--video " + path + " is a folder"};
     std::string folder =
         slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw Error{UsageExitCode,
+                    "--video " + path + ": the folder " + folder + " does not exist"};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw Error{UsageExitCode, "--video " + path + " is a folder"};
     OutputFile::RemoveStaleTemporaries(folder, name);
     temporaryStem_ = OutputFile::TemporaryStem(folder, name);
     encoded_ = MakeTemporary(temporaryStem_ + "encoding-XXXXXX" + extension, int(extension.size()));
     if (encoded_.empty())
-        throw Error{UsageExitCode, "--video " + path + ": cannot write in " + dir + " (" +
-                                       std::strerror(errno) + ")"};
+        throw Error{UsageExitCode, "--video " + path + ": the folder " + folder +
+                                       " cannot be written (" + std::strerror(errno) + ")"};
     try {
         encoder_ = std::make_unique<FfmpegProcess>(ffmpeg_, encodeArguments(), 2, temporaryStem_,
                                                    [this] { return breaking(); });

@@ -390,8 +390,8 @@ void WindowFrontEnd::screenshot(const pc::Machine& machine, int64_t frame) {
     std::string path = folder + "/" + ScreenshotName(frame);
     std::string where = launched_ ? " in " + NoticeFolder(folder) : "";
     try {
-        WriteFramePng(path, machine, frame);
-        std::printf("%s\n", path.c_str());
+        WriteFramePng(path, machine, frame, ScreenshotScale);
+        std::printf("%s\n%s\n", path.c_str(), ScaledPngPath(path, ScreenshotScale).c_str());
         std::fflush(stdout);
         notice_.show("Saved " + ScreenshotName(frame) + where, NoticeSeconds);
     } catch (const Error& e) {

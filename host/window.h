@@ -68,6 +68,9 @@ class WindowFrontEnd : public FrontEnd {
     void showInputError(pc::Machine& machine) override;
     bool viewerQuit() const override { return quit_; }
 
+    // A screenshot's enlarged copy for sharing: 1280 x 960.
+    static constexpr int ScreenshotScale = 4;
+
     // How long the prompt's error stays on the text screen when no key or
     // click comes first.
     static constexpr double InputErrorSeconds = 10;

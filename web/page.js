@@ -365,21 +365,53 @@
     return size ? new Blob([HEAPU8.slice(at, at + size)], { type: 'image/png' }) : null;
   }
 
-  // The frame shown, as a PNG named as the window names its screenshots.
-  function screenshot() {
-    if (!shown.width) return;
-    var d = new Date();
-    var name = 'frostnight-' + d.getFullYear() + pad(d.getMonth() + 1, 2) + pad(d.getDate(), 2) + '-' +
-      pad(d.getHours(), 2) + pad(d.getMinutes(), 2) + pad(d.getSeconds(), 2) +
-      '-frame-' + pad(shown.frame, 6) + '.png';
-    var blob = framePng();
-    if (!blob) return;
+  function download(blob, name) {
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = name;
     link.click();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
-    window.frostnight.lastScreenshot = name;
+  }
+
+  // The screenshot's copy for sharing, 1280 x 960 (4:3, square pixels), as
+  // the window's F12 makes it: each pixel enlarged to the whole block that
+  // fits, the rest mixed by the browser's linear filter.
+  var SharedWidth = 1280, SharedHeight = 960;
+  function scaledPng(blob, done) {
+    createImageBitmap(blob).then(function (bitmap) {
+      var blocks = document.createElement('canvas');
+      blocks.width = bitmap.width * Math.max(1, Math.floor(SharedWidth / bitmap.width));
+      blocks.height = bitmap.height * Math.max(1, Math.floor(SharedHeight / bitmap.height));
+      var b = blocks.getContext('2d');
+      b.imageSmoothingEnabled = false;
+      b.drawImage(bitmap, 0, 0, blocks.width, blocks.height);
+      var out = document.createElement('canvas');
+      out.width = SharedWidth;
+      out.height = SharedHeight;
+      var o = out.getContext('2d');
+      o.imageSmoothingEnabled = true;
+      o.drawImage(blocks, 0, 0, SharedWidth, SharedHeight);
+      out.toBlob(done, 'image/png');
+    });
+  }
+
+  // The frame shown, as a PNG named as the window names its screenshots,
+  // and its copy for sharing beside it.
+  function screenshot() {
+    if (!shown.width) return;
+    var d = new Date();
+    var name = 'frostnight-' + d.getFullYear() + pad(d.getMonth() + 1, 2) + pad(d.getDate(), 2) + '-' +
+      pad(d.getHours(), 2) + pad(d.getMinutes(), 2) + pad(d.getSeconds(), 2) +
+      '-frame-' + pad(shown.frame, 6);
+    var blob = framePng();
+    if (!blob) return;
+    download(blob, name + '.png');
+    window.frostnight.lastScreenshot = name + '.png';
+    scaledPng(blob, function (scaled) {
+      var scaledName = name + '-' + SharedWidth + 'x' + SharedHeight + '.png';
+      download(scaled, scaledName);
+      window.frostnight.lastSharedScreenshot = { name: scaledName, exact: blob, scaled: scaled };
+    });
   }
 
   var KeyCodes = { Escape: 27, Enter: 13, Backspace: 8 };
@@ -595,6 +627,7 @@
       }) : Promise.resolve(null);
     },
     lastScreenshot: '',
+    lastSharedScreenshot: null,
     copiedLink: ''
   };
 

@@ -32,10 +32,13 @@ cases=(
     "2|3|--vgm cannot go to standard output|--headless --frame-log $old/show.log --wav $old/show.wav --vgm -"
     "2|3|--wav $work/fifo is not a file that can be written back to|--headless --frame-log $old/show.log --vgm $old/show.vgm --wav $work/fifo"
     "2|3|--vgm $work/folder is a folder|--headless --frame-log $old/show.log --wav $old/show.wav --vgm $work/folder"
-    "2|3|the folder /nonexistent/folder does not exist|--headless --wav $old/show.wav --vgm $old/show.vgm --frame-log /nonexistent/folder/log"
+    "2|3|--frame-log /nonexistent/folder/log: the folder /nonexistent/folder does not exist|--headless --wav $old/show.wav --vgm $old/show.vgm --frame-log /nonexistent/folder/log"
+    "2|3|--video /nonexistent/folder/show.mp4: the folder /nonexistent/folder does not exist|--headless $outputs --video /nonexistent/folder/show.mp4"
     "2|3|--png $old/show.wav is a file, not a folder|--headless $outputs --png $old/show.wav --png-frames 1"
     "2|3|--png /nonexistent/folder: the folder cannot be used (No such file or directory)|--headless $outputs --png /nonexistent/folder --png-frames 1"
     "2|3|--png and --png-frames go together|--headless $outputs --png $work/folder"
+    "2|3|--png-scale enlarges the frames of --png, which is missing|--headless $outputs --png-scale 3"
+    "2|3|--png-scale needs a whole number from 1 to 8, not \"9\"|--headless $outputs --png $work/folder --png-frames 1 --png-scale 9"
     "2|3|the range \"5-2\" runs backwards|--headless $outputs --png $work/folder --png-frames 5-2"
     "2|3|--frame-log $work/folder/frame-000003.png is a PNG frame that --png $work/folder writes|--headless --wav $old/show.wav --vgm $old/show.vgm --png $work/folder --png-frames 1-5 --frame-log $work/folder/frame-000003.png"
     "2|3|--vgm $work/folder/./frame-1234567.png is a PNG frame that --png $work/folder/ writes|--headless --frame-log $old/show.log --wav $old/show.wav --png $work/folder/ --png-frames all --vgm $work/folder/./frame-1234567.png"
@@ -56,7 +59,7 @@ cases=(
 # A folder that cannot be written stops nobody who runs as root.
 if [ "$(id -u)" -ne 0 ]; then
     cases+=("2|3|cannot be written (Permission denied)|--headless $outputs --png $work/readonly --png-frames 1"
-            "2|3|cannot be written (Permission denied)|--headless --wav $old/show.wav --vgm $old/show.vgm --frame-log $work/readonly/log")
+            "2|3|--frame-log $work/readonly/log: the folder $work/readonly cannot be written (Permission denied)|--headless --wav $old/show.wav --vgm $old/show.vgm --frame-log $work/readonly/log")
 fi
 for case in "${cases[@]}"; do
     IFS='|' read -r expected answer message args <<< "$case"

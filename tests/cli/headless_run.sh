@@ -31,4 +31,30 @@ for answer in abc 3x 99999999999; do
 done
 "$program" --headless < /dev/null > /dev/null
 [ $? -eq 106 ] || fail "empty input"
+# How runs end that give less than asked: each case is the exit code | a
+# pattern standard error must show, or nothing for silence | the arguments
+# after --headless --seed 1 | what standard output goes to.
+mkdir "$work/png"
+cases=(
+    "141||--frame-log - --wav $work/c.wav|head -n 2"
+    "0|^frostnight: warning: --png-frames 999999 chose no frame of the run, which ended at frame [0-9]+\$|--png $work/png --png-frames 999999|cat"
+    "0||--png $work/png --png-frames 5,999999 --png-scale 3|cat"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r expected shows args reader <<< "$case"
+    printf '3\n' | "$program" --headless --seed 1 $args 2> "$work/err" | $reader > /dev/null
+    code=${PIPESTATUS[1]}
+    [ "$code" -eq "$expected" ] || fail "$args | $reader: exit code $code: $(cat "$work/err")"
+    if [ -z "$shows" ]; then
+        ! grep -qv 'Select detail level\|^[0-9] : \|^$' "$work/err" || fail "$args | $reader: $(cat "$work/err")"
+    else
+        grep -qE -- "$shows" "$work/err" || fail "$args | $reader: $(cat "$work/err")"
+    fi
+done
+# The run the reader ended still finishes its other outputs whole.
+[ "$(head -c 4 "$work/c.wav")" = RIFF ] || fail "the WAV of the run that head ended is missing"
+# Frame 5 (the text screen) exact and enlarged for sharing.
+file "$work/png/frame-000005.png" | grep -q '640 x 400, 8-bit colormap' || fail "frame 5: $(file "$work/png/frame-000005.png")"
+file "$work/png/frame-000005-960x720.png" | grep -q '960 x 720, 8-bit/color RGB' ||
+    fail "frame 5's copy: $(ls "$work/png")"
 echo "headless run: all checks passed"

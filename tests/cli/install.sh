@@ -53,11 +53,20 @@ while read -r file; do
     [ "$file" = '*' ] || [ -f "$source/$file" ] || fail "the copyright names $file, which is not in the source"
 done < <(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n')
 
-# The manual page names every option of --help and every exit code.
+# The manual page names every option of --help and every exit code it
+# names, and says the keys and the exit codes once: in sections of their
+# own, not again as the help's paragraphs.
 manual=$(zcat "$prefix/share/man/man6/frostnight.6.gz" | sed 's/\\-/-/g')
-options=$("$program" --help | grep -oE '^  (-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+')
+help=$("$program" --help)
+options=$(grep -oE '^  (-h, )?--[a-z-]+' <<< "$help" | grep -oE -- '--[a-z-]+')
 for option in $options; do grep -q -- "$option" <<< "$manual" || fail "the manual lacks $option"; done
-for code in 0 1 2 106 130; do grep -q "^\.B $code$" <<< "$manual" || fail "the manual lacks exit status $code"; done
+codes=$(sed -n '/^Exit codes:/,$p' <<< "$help" | tr '\n' ' ' | grep -oE '(^|[ ;:])[0-9]+ (at|when|for)' | grep -oE '[0-9]+')
+[ "$(wc -w <<< "$codes")" -ge 6 ] || fail "--help names the exit codes $codes"
+[ "$(grep -oE '^\.B [0-9]+$' <<< "$manual" | cut -d' ' -f2 | tr '\n' ' ')" = "$(tr '\n' ' ' <<< "$codes")" ] ||
+    fail "the manual's exit codes differ from --help's ($(echo $codes))"
+repeated=$(grep -E '^\.SH|^(Keys in the window|Exit codes):' <<< "$manual" | sort | uniq -d)
+[ -z "$repeated" ] && ! grep -qE '^(Keys in the window|Exit codes):' <<< "$manual" ||
+    fail "the manual says twice: $repeated$(grep -E '^(Keys in the window|Exit codes):' <<< "$manual")"
 man -l "$prefix/share/man/man6/frostnight.6.gz" > /dev/null 2> "$work/man.err" && [ ! -s "$work/man.err" ] ||
     fail "man: $(cat "$work/man.err")"
 
@@ -87,6 +96,8 @@ completions=(
     "frostnight --int|--integer-scale"
     "frostnight --v|--vgm= --video= --version"
     "frostnight --png $work/pre|$work/prefix"
+    "frostnight --png-|--png-frames= --png-scale="
+    "frostnight --png-scale |1 2 3 4 5 6 7 8"
     "frostnight --gr|--greeting= --greeting-file="
     "frostnight --greeting-file $work/pre|$work/prefix"
     "frostnight --greeting |"

@@ -50,12 +50,12 @@ help=$("$program" --help)
 [ "$("$program" -h)" = "$help" ] || fail "-h differs from --help"
 long=$(awk 'length($0) > 80' <<< "$help")
 [ -z "$long" ] || fail "--help lines wider than 80 columns: $long"
-for word in -h, --version --detail --headless --seed --keys --frame-log --png --png-frames \
+for word in -h, --version --detail --headless --seed --keys --frame-log --png --png-frames --png-scale \
     --wav --vgm --video --greeting --greeting-file --to --from --scale --integer-scale \
     --fullscreen --no-sound; do
     grep -q -- "^  .*$word " <<< "$help" || fail "--help does not list $word"
 done
-for code in 0 1 2 106 130; do
+for code in 0 1 2 106 130 141; do
     grep -Eq "(^|[ ;:])$code (at|when|for)" <<< "$help" || fail "--help does not explain exit code $code"
 done
 

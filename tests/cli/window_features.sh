@@ -84,8 +84,14 @@ for key in KP_Add m ctrl+Down F12; do
 done
 sleep 1.6
 [ "$(notice_pixels)" -eq 0 ] || fail "the notice stays"
-ls "$work"/frostnight-*-frame-*.png > /dev/null 2>&1 || fail "F12 wrote no screenshot"
-grep -q 'frostnight-.*-frame-.*\.png' "$work/show.out" || fail "F12 printed no path"
+# F12 writes the exact PNG and its copy for sharing, and prints both paths.
+shot=$(ls "$work"/frostnight-*-frame-??????.png 2> /dev/null | head -n 1)
+[ -n "$shot" ] || fail "F12 wrote no screenshot"
+file "$shot" | grep -Eq '(320 x 200|640 x 400), 8-bit colormap' || fail "F12: $(file "$shot")"
+file "${shot%.png}-1280x960.png" | grep -q '1280 x 960, 8-bit/color RGB' ||
+    fail "F12 wrote no copy for sharing: $(ls "$work")"
+grep -qx "$shot" "$work/show.out" && grep -qx "${shot%.png}-1280x960.png" "$work/show.out" ||
+    fail "F12 printed: $(grep frostnight- "$work/show.out")"
 # Full screen says how to leave it (Esc stays the scenes' key).
 xdotool key F11
 sleep 0.5

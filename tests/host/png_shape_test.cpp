@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/picture_scale.h"
 #include "host/png_frames.h"
 #include "host/stored_png.h"
 #include "pc/display.h"
@@ -43,6 +44,11 @@ ReadPng ReadFrom(FILE* file) {
     int entries = 0;
     png_get_PLTE(png, info, &palette, &entries);
     png_bytepp rows = png_get_rows(png, info);
+    for (png_uint_32 y = 0; y < out.height && out.colourType == PNG_COLOR_TYPE_RGB; ++y)
+        for (png_uint_32 x = 0; x < out.width; ++x) {
+            const png_byte* c = &rows[y][x * 3];
+            out.colours.push_back(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+        }
     for (png_uint_32 y = 0; y < out.height && entries == 256; ++y)
         for (png_uint_32 x = 0; x < out.width; ++x) {
             const png_color& c = palette[rows[y][x]];
@@ -92,7 +98,10 @@ TEST(FramePng, BothScreensIndexedAsShownWithTheirPixelShape) {
         const char* name;
         void (*write)(const std::string&, const pc::Machine&, int64_t);
     };
-    const Writer writers[] = {{"libpng", host::WriteFramePng}, {"stored", WriteStoredPng}};
+    auto libpng = [](const std::string& path, const pc::Machine& machine, int64_t frame) {
+        host::WriteFramePng(path, machine, frame);
+    };
+    const Writer writers[] = {{"libpng", libpng}, {"stored", WriteStoredPng}};
     struct Case {
         const char* name;
         void (*prepare)(pc::Machine&);
@@ -123,4 +132,42 @@ TEST(FramePng, BothScreensIndexedAsShownWithTheirPixelShape) {
             EXPECT_TRUE(png.colours == shown.pixels)
                 << c.name << ": colours differ from the screen";
         }
+}
+
+// The enlarged copy beside the exact PNG: 4:3 at 320 x 240 times the scale,
+// RGB, the screen enlarged as the window enlarges it; the exact PNG beside
+// it unchanged.
+TEST(FramePng, EnlargedCopyIsTheScreenAsTheWindowEnlargesIt) {
+    struct Case {
+        const char* name;
+        void (*prepare)(pc::Machine&);
+        int scale;
+    };
+    const Case cases[] = {
+        {"mode 13h", PrepareMode13h, 3}, {"mode 13h", PrepareMode13h, 1}, {"text", PrepareText, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(c.scale));
+        pc::Machine machine;
+        c.prepare(machine);
+        std::string path = ::testing::TempDir() + "frostnight-scaled-test.png";
+        std::string scaledPath = host::ScaledPngPath(path, c.scale);
+        EXPECT_EQ(scaledPath, ::testing::TempDir() + "frostnight-scaled-test-" +
+                                  std::to_string(320 * c.scale) + "x" +
+                                  std::to_string(240 * c.scale) + ".png");
+        host::WriteFramePng(path, machine, 3, c.scale);
+        ReadPng exact = Read(path), scaled = Read(scaledPath);
+        std::remove(path.c_str());
+        std::remove(scaledPath.c_str());
+        pc::RgbImage shown;
+        pc::RenderScreen(machine.vga(), 3, shown);
+        EXPECT_EQ(exact.colourType, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_TRUE(exact.colours == shown.pixels);
+        EXPECT_EQ(scaled.colourType, PNG_COLOR_TYPE_RGB);
+        ASSERT_EQ(scaled.width, png_uint_32(320 * c.scale));
+        ASSERT_EQ(scaled.height, png_uint_32(240 * c.scale));
+        std::vector<uint32_t> enlarged(size_t(scaled.width) * scaled.height);
+        host::PictureScaler().scale(shown, int(scaled.width), int(scaled.height), enlarged.data(),
+                                    int(scaled.width));
+        EXPECT_TRUE(scaled.colours == enlarged);
+    }
 }

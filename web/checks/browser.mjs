@@ -175,6 +175,26 @@ async function interactive() {
   const name = await page.evaluate(() => window.frostnight.lastScreenshot);
   const shot = /^frostnight-\d{8}-\d{6}-frame-(\d{6})\.png$/.exec(name);
   check(shot && Number(shot[1]) > snowfall.shownFrame, `F12 saves the frame shown as ${name}`);
+  // Its copy for sharing beside it: 1280 x 960, the same picture (the same
+  // mean colour within a level, as an enlargement keeps it).
+  let shared = null;
+  for (let tries = 0; !shared && tries < 100; ++tries) {
+    await sleep(50);
+    shared = await page.evaluate(async () => {
+      const s = window.frostnight.lastSharedScreenshot;
+      const bytes = async (blob) => Array.from(new Uint8Array(await blob.arrayBuffer()));
+      return s && { name: s.name, exact: await bytes(s.exact), scaled: await bytes(s.scaled) };
+    });
+  }
+  check(shared && shared.name === name.replace(/\.png$/, '-1280x960.png'),
+    `F12 saves its copy for sharing beside it (${shared && shared.name})`);
+  if (shared) {
+    const exact = decodePng(shared.exact), scaled = decodePng(shared.scaled);
+    const mean = (png, shift) => png.colours.reduce((sum, c) => sum + (c >> shift & 0xFF), 0) / png.colours.length;
+    const apart = Math.max(...[16, 8, 0].map((shift) => Math.abs(mean(exact, shift) - mean(scaled, shift))));
+    check(scaled.width === 1280 && scaled.height === 960 && apart < 1,
+      `the copy is ${scaled.width} x ${scaled.height}, its mean colour ${apart.toFixed(2)} levels from the frame's`);
+  }
 
   await page.keyboard.press('p');
   await sleep(300);
