@@ -53,7 +53,7 @@ class ScrollerFontTest : public testing::Test {
     std::vector<int> widths;
 };
 
-TEST_F(ScrollerFontTest, StripHoldsFortyFourCellsInTheIceRamp) {
+TEST_F(ScrollerFontTest, StripHoldsFortyFourCellsInTheFontRamp) {
     ASSERT_EQ(strip.width, CellWidth * Glyphs);
     ASSERT_EQ(strip.height, CellHeight);
     for (uint8_t v : strip.pixels) EXPECT_TRUE(v == 0 || (v >= 116 && v <= 127)) << int(v);
@@ -98,36 +98,46 @@ TEST_F(ScrollerFontTest, LettersAndDigitsFillTheBandHeightAndWidth) {
     }
 }
 
-// The band behind the glyphs is blue: a dark rim along each glyph's lower
-// and right edges, two pixels deep where the stroke is, keeps the letters
-// apart from it. Edge pixels that also face the light (a stroke's lower
-// left or upper right corner) may stay lighter.
-TEST_F(ScrollerFontTest, LowerAndRightEdgesHaveADarkRim) {
-    const uint8_t darkest = 116;
+// The band behind the glyphs is blue stripes: a dark outline runs all
+// round every glyph, the counters included, so that no stroke melts into a
+// stripe. An ink pixel with any of its eight neighbours bare (or off the
+// cell) is the outline's entry; no pixel inside is.
+TEST_F(ScrollerFontTest, EveryGlyphHasADarkOutlineAllRound) {
+    const uint8_t outline = 116;
     for (int g = 0; g < Glyphs; ++g)
         for (int y = 0; y < CellHeight; ++y)
             for (int x = 0; x < CellWidth; ++x) {
                 if (!Ink(g, x, y)) continue;
-                bool lit = y == 0 || x == 0 || !Ink(g, x, y - 1) || !Ink(g, x - 1, y);
-                bool lower = y + 1 == CellHeight || !Ink(g, x, y + 1);
-                bool right = x + 1 == CellWidth || !Ink(g, x + 1, y);
-                uint8_t v = strip.at(g * CellWidth + x, y);
-                if ((lower || right) && !lit) {
-                    EXPECT_EQ(v, darkest) << "glyph " << g << " at " << x << "," << y;
-                }
-                bool second = (y + 2 < CellHeight && !Ink(g, x, y + 2) && y + 1 < CellHeight) ||
-                              (x + 2 < CellWidth && !Ink(g, x + 2, y) && x + 1 < CellWidth);
-                if (second && !lower && !right && !lit) {
-                    EXPECT_LE(v, darkest + 1) << "glyph " << g << " at " << x << "," << y;
-                }
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        edge = edge || nx < 0 || ny < 0 || nx >= CellWidth || ny >= CellHeight ||
+                               !Ink(g, nx, ny);
+                    }
+                EXPECT_EQ(strip.at(g * CellWidth + x, y) == outline, edge)
+                    << "glyph " << g << " at " << x << "," << y;
             }
 }
 
-// The glyphs show the title palette's entries 116 to 127. The rim's two
-// entries stay darker than the face but apart from every one of the band's
-// stripe colours, (0, 0, 8 x |5 - p|), by their red and green: a navy rim
-// would melt into the darkest stripes.
-TEST(ScrollerRimTest, StandsApartFromEveryStripe) {
+// The strokes are heavy: below the middle bar the left stem of every letter
+// that has one is 6 pixels wide, outline included (the I is nothing else).
+TEST_F(ScrollerFontTest, StemsAreSixPixelsWide) {
+    for (char letter : std::string("BDEFHIKLNPR")) {
+        const int g = letter - 'A', row = 14;
+        int stem = 0;
+        while (stem < CellWidth && Ink(g, stem, row)) ++stem;
+        EXPECT_GE(stem, 6) << letter;
+    }
+}
+
+// The glyphs show the title palette's entries 116 to 127. The outline and
+// the deep shadow stay darker than the face but apart from every one of
+// the band's stripe colours, (0, 0, 8 x |5 - p|), by their red and green:
+// a navy rim would melt into the darkest stripes. The face is warm gold,
+// red over blue throughout, up to a highlight near white, so that it
+// stands out from the blue band in hue as well as in brightness.
+TEST(ScrollerFontColours, StandApartFromTheBlueBand) {
     const art::Palette shown =
         art::ReadIndexedPng(FROSTNIGHT_SOURCE_DIR "/assets/title/day.png").palette;
     for (int rim : {116, 117}) {
@@ -138,6 +148,12 @@ TEST(ScrollerRimTest, StandsApartFromEveryStripe) {
             EXPECT_GE(c.r + c.g + std::abs(c.b - blue), 24) << rim << " over blue " << blue;
         }
     }
+    for (int face = 118; face <= 127; ++face) {
+        const Rgb6 c = shown[size_t(face)];
+        EXPECT_GE(c.r, c.b + 6) << face;
+        EXPECT_GE(Brightness(c), Brightness(shown[size_t(face - 1)])) << face;
+    }
+    EXPECT_GE(Brightness(shown[127]), 175);
 }
 
 TEST(ScrollTextTest, IsTwoHundredTwentyFiveShowableCharacters) {

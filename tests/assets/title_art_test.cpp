@@ -202,9 +202,9 @@ TEST_F(TitleArt, PalettesDifferOnlyInEntries112To156) {
 }
 
 TEST_F(TitleArt, SharedPaletteEntriesHoldTheirColours) {
-    const int ramp[12][3] = {{14, 17, 27}, {20, 24, 34}, {10, 16, 30}, {14, 23, 38},
-                             {19, 31, 45}, {25, 39, 51}, {32, 46, 56}, {39, 52, 60},
-                             {46, 57, 62}, {53, 61, 63}, {59, 63, 63}, {63, 63, 58}};
+    const int ramp[12][3] = {{24, 8, 2},   {36, 16, 3},  {42, 20, 3},  {48, 26, 4},
+                             {54, 32, 6},  {58, 39, 8},  {61, 45, 12}, {63, 50, 17},
+                             {63, 54, 24}, {63, 58, 33}, {63, 61, 44}, {63, 63, 56}};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(day.palette[size_t(116 + i)],
                   (art::Rgb6{uint8_t(ramp[i][0]), uint8_t(ramp[i][1]), uint8_t(ramp[i][2])}))

@@ -1,6 +1,6 @@
 // Colours that the pictures of more than one generator hold. The scroller
 // draws its font in the title pictures' palette, so the title palette keeps
-// the font's ice-chrome ramp in the entries the font strip uses.
+// the font's ramp in the entries the font strip uses.
 #pragma once
 
 #include <array>
@@ -9,21 +9,22 @@
 
 namespace art {
 
-// The ice-chrome ramp, darkest first (6-bit levels). Its first two entries
-// are the glyphs' steel rim: darker than the face, yet greyer and lighter
-// than the scroller band's darkest stripes, so it parts from every stripe.
-constexpr int IceRampFirst = 116;
-constexpr std::array<Rgb6, 12> IceRamp = {{{14, 17, 27},
-                                           {20, 24, 34},
-                                           {10, 16, 30},
-                                           {14, 23, 38},
-                                           {19, 31, 45},
-                                           {25, 39, 51},
-                                           {32, 46, 56},
-                                           {39, 52, 60},
-                                           {46, 57, 62},
-                                           {53, 61, 63},
-                                           {59, 63, 63},
-                                           {63, 63, 58}}};
+// The scroller font's gold-chrome ramp, darkest first (6-bit levels). Its
+// first entry is the glyphs' outline: a dark warm brown that parts from
+// every stripe of the blue band, the black notch included; the next is the
+// deep shadow, then the face from a dark amber to a white highlight.
+constexpr int ScrollerFontRampFirst = 116;
+constexpr std::array<Rgb6, 12> ScrollerFontRamp = {{{24, 8, 2},
+                                                    {36, 16, 3},
+                                                    {42, 20, 3},
+                                                    {48, 26, 4},
+                                                    {54, 32, 6},
+                                                    {58, 39, 8},
+                                                    {61, 45, 12},
+                                                    {63, 50, 17},
+                                                    {63, 54, 24},
+                                                    {63, 58, 33},
+                                                    {63, 61, 44},
+                                                    {63, 63, 56}}};
 
 } // namespace art

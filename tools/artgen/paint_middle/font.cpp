@@ -1,7 +1,8 @@
-// The scroller's font: 44 glyphs of 18 rows in the ice-chrome ramp 116 to
-// 127, built from rounded-square strokes so that every glyph has the same
-// cap height and stroke weight, then shaded like polished ice: a chrome
-// gradient from top to bottom, light from the upper left.
+// The scroller's font: 44 glyphs of 18 rows in the gold-chrome ramp 116 to
+// 127, built from heavy rounded-square strokes so that every glyph has the
+// same cap height and stroke weight, then shaded like polished gold inside
+// a dark outline: a chrome gradient from top to bottom, light from the
+// upper left.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -23,17 +24,17 @@ namespace {
 
 constexpr int CellWidth = assets::ScrollerGlyphsWidth, CellHeight = assets::ScrollerGlyphsHeight,
               GlyphCount = assets::ScrollerGlyphsCount;
-// The glyphs are shaded in the ice-chrome ramp, which the title palette holds.
-constexpr uint8_t Darkest = art::IceRampFirst;
+// The glyphs are shaded in the font's ramp, which the title palette holds.
+constexpr uint8_t Darkest = art::ScrollerFontRampFirst;
 
 // The strokes are measured in pixels from the cell's top-left corner; every
 // letter and digit is as tall as the cell.
 constexpr double H = CellHeight;
-constexpr double Stem = 5.0;           // width of vertical strokes
-constexpr double Bar = 4.0;            // height of horizontal strokes
+constexpr double Stem = 6.0;           // width of vertical strokes
+constexpr double Bar = 4.5;            // height of horizontal strokes
 constexpr double Outer = 6.5;          // radius of outer rounded corners
 constexpr double Inner = 2.0;          // radius of the counters' corners
-constexpr double Slant = 5.4;          // width of diagonal strokes
+constexpr double Slant = 6.4;          // width of diagonal strokes
 constexpr double Softer = Outer * 0.8; // the corners of B's and 8's bowls
 
 // The vertical frame of a letter: its top and bottom and the bar height;
@@ -130,7 +131,7 @@ Strokes Bowl(Frame f) {
 }
 
 // The two dots of Ä and Ö.
-const Strokes Dots = {Box({1.5, 0}, {1.5 + Stem, 4}), Box({R(-1.5 - Stem), 0}, {R(-1.5), 4})};
+const Strokes Dots = {Box({2, 0}, {7, 4}), Box({R(-7), 0}, {R(-2), 4})};
 
 // A box turned over left to right.
 Stroke Mirrored(Stroke box) {
@@ -203,11 +204,10 @@ const std::array<Glyph, GlyphCount> Font = {{
      {Box({0, 0}, {Stem, H}), Line({Stem - 1.5, 12.0}, {R(1.2), -2.0}, Slant),
       Line({Stem + 0.5, 6.5}, {R(1.8), H + 2.5}, Slant + 0.4)}},
     {'L', 16, {Box({0, 0}, {Stem, H}), Box({0, H - Bar}, {R(0), H})}},
-    {'M',
+    {'M', // the V hangs from the stems' tops and stops short of the baseline
      19,
-     {Box({0, 0}, {Stem, H}), Box({R(-Stem), 0}, {R(0), H}),
-      Line({2.5, -1.0}, {M(0.3), 15.5}, Slant - 1.0),
-      Line({R(-2.5), -1.0}, {M(-0.3), 15.5}, Slant - 1.0)}},
+     {Box({0, 0}, {Stem - 1, H}), Box({R(1 - Stem), 0}, {R(0), H}),
+      Polygon({{1, 0}, {M(-3), 0}, {M(0), 6}, {M(3), 0}, {R(-1), 0}, {M(2), 13}, {M(-2), 13}})}},
     {'N',
      18,
      {Box({0, 0}, {Stem, H}), Box({R(-Stem), 0}, {R(0), H}),
@@ -216,8 +216,8 @@ const std::array<Glyph, GlyphCount> Font = {{
     {'P', 17, Bowl(Full)},
     {'Q', 17,
      Join({LetterO(Full),
-           {Cut(Line({M(-0.5), 10.0}, {R(1.0), H + 1.5}, Slant - 0.6)),
-            Line({M(1.0), 10.5}, {R(1.0), H - 0.5}, Slant - 1.2)}})},
+           {Cut(Line({M(-0.5), 10.0}, {R(1.5), H + 1.5}, Slant - 0.4)),
+            Line({M(0.8), 10.5}, {R(0.3), H + 0.3}, Slant - 2.2)}})},
     {'R', 17,
      Join({Bowl(Full),
            {Line({M(-1.5), 8.0}, {R(0.5), H + 1.5}, Slant + 0.4),
@@ -232,12 +232,16 @@ const std::array<Glyph, GlyphCount> Font = {{
      17,
      {Line({2.4, -1.0}, {M(0.3), H + 1}, Slant), Line({R(-2.4), -1.0}, {M(-0.3), H + 1}, Slant),
       Cut(Box({-1, H}, {R(1), H + 2}))}},
-    {'W',
+    {'W', // M turned over
      17,
      {Box({0, 0}, {Stem - 1, H}), Box({R(1 - Stem), 0}, {R(0), H}),
-      Line({M(0.4), 3.5}, {Stem - 1.5, H + 1.0}, Slant - 1.6),
-      Line({M(-0.4), 3.5}, {R(1.5 - Stem), H + 1.0}, Slant - 1.6),
-      Cut(Box({-1, H}, {R(1), H + 3}))}},
+      Polygon({{1, H},
+               {M(-2.7), H},
+               {M(0), H - 6},
+               {M(2.7), H},
+               {R(-1), H},
+               {M(1.8), 5},
+               {M(-1.8), 5}})}},
     {'X',
      17,
      {Line({2.2, -0.5}, {R(-2.2), H + 0.5}, Slant + 0.3),
@@ -251,10 +255,10 @@ const std::array<Glyph, GlyphCount> Font = {{
      {Box({0, 0}, {R(0), Bar}), Box({0, H - Bar}, {R(0), H}),
       Line({R(-2.6), Bar - 0.5}, {2.6, H + 0.5 - Bar}, Slant + 0.8)}},
     {'a', // A with a ring
-     18, Join({LetterA(Low), {Oval({M(0), 2.2}, 3.6, 2.4), Cut(Box({M(-1), 1.5}, {M(1), 3}))}})},
+     18, Join({LetterA(Low), {Oval({M(0), 2.5}, 4.2, 2.6), Cut(Box({M(-1), 1.5}, {M(1), 3.5}))}})},
     {'b', 18, Join({LetterA(Low), Dots})},            // A with two dots
     {'o', 17, Join({LetterO(Low, Outer - 1), Dots})}, // O with two dots
-    {'!', 6, {Box({0, 0}, {Stem, 12.5}), Box({0, H - Bar}, {Stem, H})}},
+    {'!', 6, {Box({0, 0}, {Stem, 11.5}), Box({0, H - Bar}, {Stem, H})}},
     {':', 6, {Box({0, 4}, {Stem, 4 + Bar}), Box({0, H - Bar}, {Stem, H})}},
     {',', // hangs from the baseline
      7,
@@ -329,40 +333,45 @@ int GlyphOf(char ch) {
     return -1;
 }
 
-// The chrome gradient from the top row to the bottom row (shade 0 = 116):
+// The chrome gradient down the face (shade 2 to 11 of the ramp, 116 + shade):
 // bright sky above, a dark horizon just below the middle, a lighter ground.
-constexpr std::array<int, CellHeight> RowShade = {11, 11, 10, 10, 9, 9, 8, 7, 6,
-                                                  2,  5,  6,  7,  8, 8, 7, 6, 5};
+// Rows 0 and 17 are the outline.
+constexpr std::array<int, CellHeight> RowShade = {11, 11, 11, 10, 10, 9, 9, 8, 7,
+                                                  3,  5,  6,  7,  8,  8, 7, 6, 5};
+constexpr int Outline = 0, DeepShadow = 1;
 
-// Shades the ink of one glyph: the row's chrome shade, a bright rim where
-// light from the upper left meets the top and left edges, a steel rim two
-// pixels deep along the bottom and right edges, like the side of a block of
-// ice, that keeps the glyph apart from the blue stripes behind it.
+// Shades the ink of one glyph: a dark outline all round (every ink pixel
+// that touches the band, also across a corner), and inside it the row's
+// chrome shade, lit a step along the edges that face the light from the
+// upper left and sunk into the deep shadow along the lower and right ones.
 void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, int cellX) {
     auto at = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < CellHeight && ink[size_t(y * w + x)];
+    };
+    auto edge = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (!at(x + dx, y + dy)) return true;
+        return false;
     };
     for (int y = 0; y < CellHeight; ++y)
         for (int x = 0; x < w; ++x) {
             if (!at(x, y)) continue;
             int shade = RowShade[size_t(y)];
-            bool up = !at(x, y - 1), left = !at(x - 1, y);
-            bool down = !at(x, y + 1), right = !at(x + 1, y);
-            if (down || right)
-                shade = (up || left) ? 3 : 0;
-            else if (up || left)
-                shade = std::min(11, shade + 3);
-            else if (!at(x, y + 2) || !at(x + 2, y))
-                shade = 1; // the rim is two pixels deep below and to the right
-            else if (!at(x + 1, y + 1) || !at(x, y + 3) || !at(x + 3, y))
-                shade = std::max(2, shade - 3);
+            if (edge(x, y))
+                shade = Outline;
+            else if (edge(x, y + 1) || edge(x + 1, y))
+                shade = (edge(x, y - 1) || edge(x - 1, y)) ? shade : DeepShadow;
+            else if (edge(x, y - 1) || edge(x - 1, y))
+                shade = std::min(11, shade + 2);
             strip.at(cellX + x, y) = uint8_t(Darkest + shade);
         }
 }
 
 art::Palette FontPalette() {
     art::Palette p{};
-    for (size_t i = 0; i < art::IceRamp.size(); ++i) p[Darkest + i] = art::IceRamp[i];
+    for (size_t i = 0; i < art::ScrollerFontRamp.size(); ++i)
+        p[Darkest + i] = art::ScrollerFontRamp[i];
     return p;
 }
 

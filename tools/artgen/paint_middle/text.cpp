@@ -9,16 +9,16 @@ namespace middle {
 
 namespace {
 
-// The scroll text as a demo's is written: the wish, a wink at how the show
-// is made, and greetings to the people watching and to everyone who still
-// writes for this hardware; then eight spaces of pause before it repeats.
-// Its 225 characters take 4021 columns of the font, as many as the scroller
-// has always run for, so the show keeps its length (and the music under it
-// its timing).
+// The scroll text as a demo's is written: the wish, greetings to the people
+// watching, to everyone who still writes for this hardware, to family and
+// friends and to all far from home, and a wink at how the show is made;
+// then six spaces of pause before it repeats. Its 225 characters take 4021
+// columns of the font, as many as the scroller has always run for, so the
+// show keeps its length (and the music under it its timing).
 const std::string ScrollMessage =
-    "HO HO HO! MERRY CHRISTMAS AND A HAPPY NEW YEAR FROM FROSTNIGHT! NO POLYGONS WERE HARMED "
-    "IN THIS DEMO, ONLY PALETTES. GREETINGS TO EVERYONE WATCHING, AND TO ALL WHO STILL CODE, "
-    "PIXEL AND COMPOSE FOR VGA AND FM CHIPS...        ";
+    "MERRY CHRISTMAS FROM FROSTNIGHT! GREETINGS TO YOU WATCHING, TO ALL WHO STILL CODE, PIXEL "
+    "AND COMPOSE FOR VGA AND FM CHIPS, TO FAMILY AND FRIENDS, AND TO ALL FAR FROM HOME TONIGHT. "
+    "NO POLYGONS WERE HARMED, ONLY PALETTES!      ";
 
 constexpr size_t MessageLength = 225;
 

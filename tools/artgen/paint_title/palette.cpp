@@ -89,7 +89,8 @@ art::Palette DayPalette() {
     // than the night's snow around it, fading out from the wall.
     Spread(p, LampSpillFirst, LampSpillCount, {{19, 15, 13}, {27, 20, 13}, {36, 25, 12}});
 
-    for (size_t i = 0; i < art::IceRamp.size(); ++i) p[FontRampFirst + i] = art::IceRamp[i];
+    for (size_t i = 0; i < art::ScrollerFontRamp.size(); ++i)
+        p[FontRampFirst + i] = art::ScrollerFontRamp[i];
 
     // The day sky, deep blue at the top to a pale haze at the horizon.
     Spread(p, SkyFirst, SkyCount,

@@ -23,10 +23,10 @@ constexpr int LetteringFirst = 72;        // 72..78: the script lettering
 constexpr int NightFirst = NightSkyFirst; // 80..95: night sky only
 constexpr int LogoExtraFirst = 96;        // 96..110: logo outline, snow caps, icicles
 constexpr int WindowFirst = 111;          // 111..115: lamp light, never dimmed at night
-constexpr int LampEdge = 114, LampMiddle = 115;         // the cabin's windows
-constexpr int LampSpillFirst = 111, LampSpillCount = 3; // their light on the night's snow
-constexpr int FontRampFirst = art::IceRampFirst;        // 116..127: the scroller font's ramp
-constexpr int SkyFirst = DaySkyFirst;                   // 128..156: the day sky, one entry per band
+constexpr int LampEdge = 114, LampMiddle = 115;           // the cabin's windows
+constexpr int LampSpillFirst = 111, LampSpillCount = 3;   // their light on the night's snow
+constexpr int FontRampFirst = art::ScrollerFontRampFirst; // 116..127: the scroller font's ramp
+constexpr int SkyFirst = DaySkyFirst; // 128..156: the day sky, one entry per band
 constexpr int SkyCount = DaySkyCount;
 constexpr int White = FlakeColour;
 
