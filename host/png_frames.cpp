@@ -191,20 +191,21 @@ std::optional<int64_t> FrameOfName(std::string_view name) {
     return frame;
 }
 
-// Whether `name` is a frame's PNG or its enlarged copy
-// (frame-NNNNNN-WxH.png).
-bool IsFramePngName(std::string_view name) {
-    if (FrameOfName(name)) return true;
+// The frame whose PNG or enlarged copy (frame-NNNNNN-WxH.png) has the file
+// name `name`, if it is one.
+std::optional<int64_t> FrameOfAnyName(std::string_view name) {
+    if (std::optional<int64_t> frame = FrameOfName(name)) return frame;
     size_t dash = name.rfind('-');
-    if (dash == std::string_view::npos || !name.ends_with(".png")) return false;
+    if (dash == std::string_view::npos || !name.ends_with(".png")) return std::nullopt;
     std::string_view size = name.substr(dash + 1, name.size() - dash - 5);
     size_t x = size.find('x');
     auto digits = [](std::string_view text) {
         return !text.empty() &&
                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    return x != std::string_view::npos && digits(size.substr(0, x)) && digits(size.substr(x + 1)) &&
-           FrameOfName(std::string(name.substr(0, dash)) + ".png").has_value();
+    if (x == std::string_view::npos || !digits(size.substr(0, x)) || !digits(size.substr(x + 1)))
+        return std::nullopt;
+    return FrameOfName(std::string(name.substr(0, dash)) + ".png");
 }
 
 // The threads that encode: one per processor this program may run on, up
@@ -254,13 +255,15 @@ std::string FramePngPath(const std::string& dir, int64_t frame) {
 }
 
 bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
-                      const std::string& path) {
+                      const std::string& path, int scale) {
     std::string_view name = path;
     if (size_t slash = name.rfind('/'); slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    std::optional<int64_t> frame = FrameOfName(name);
-    return frame && selection.contains(*frame) &&
-           OutputFile::Identity(path) == OutputFile::Identity(FramePngPath(dir, *frame));
+    std::optional<int64_t> frame = FrameOfAnyName(name);
+    if (!frame || !selection.contains(*frame)) return false;
+    std::string identity = OutputFile::Identity(path), exact = FramePngPath(dir, *frame);
+    return identity == OutputFile::Identity(exact) ||
+           (scale > 0 && identity == OutputFile::Identity(ScaledPngPath(exact, scale)));
 }
 
 void WriteFramePng(const std::string& path, const pc::Machine& machine, int64_t frame, int scale) {
@@ -292,8 +295,8 @@ std::string ScaledPngPath(const std::string& path, int scale) {
 
 PngFrameWriter::PngFrameWriter(std::string dir, FrameSelection selection, int scale)
     : dir_(std::move(dir)), selection_(std::move(selection)), scale_(scale) {
-    OutputFile::RemoveStaleTemporaries(dir_,
-                                       [](std::string_view name) { return IsFramePngName(name); });
+    OutputFile::RemoveStaleTemporaries(
+        dir_, [](std::string_view name) { return FrameOfAnyName(name).has_value(); });
     // The threads start with every signal blocked, so that a break (SIGINT,
     // SIGTERM) always reaches the run's own thread and ends any system call
     // it waits in, as it does without PNG frames.

@@ -46,9 +46,10 @@ std::string ScaledPngPath(const std::string& path, int scale);
 
 // DIR/frame-NNNNNN.png
 std::string FramePngPath(const std::string& dir, int64_t frame);
-// Whether `path` names the file of a chosen frame's PNG in `dir`.
+// Whether `path` names the file of a chosen frame's PNG in `dir`, or with
+// a scale its enlarged copy.
 bool IsChosenFramePng(const std::string& dir, const FrameSelection& selection,
-                      const std::string& path);
+                      const std::string& path, int scale = 0);
 
 // Writes the chosen frames of a run into a folder as the run goes on. The
 // encoding runs on a few threads of its own, so the run waits only when

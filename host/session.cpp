@@ -51,7 +51,8 @@ void CheckOutputs(const Options& options, const std::optional<FrameSelection>& p
                 throw Error(UsageExitCode, std::string(option) + " and " + kind.option +
                                                " name the same file " + *path);
         seen.emplace_back(identity, kind.option);
-        if (pngSelection && IsChosenFramePng(options.pngDir, *pngSelection, *path))
+        if (pngSelection &&
+            IsChosenFramePng(options.pngDir, *pngSelection, *path, options.pngScale))
             throw Error(UsageExitCode, std::string(kind.option) + " " + *path +
                                            " is a PNG frame that --png " + options.pngDir +
                                            " writes");

@@ -41,6 +41,7 @@ cases=(
     "2|3|--png-scale needs a whole number from 1 to 8, not \"9\"|--headless $outputs --png $work/folder --png-frames 1 --png-scale 9"
     "2|3|the range \"5-2\" runs backwards|--headless $outputs --png $work/folder --png-frames 5-2"
     "2|3|--frame-log $work/folder/frame-000003.png is a PNG frame that --png $work/folder writes|--headless --wav $old/show.wav --vgm $old/show.vgm --png $work/folder --png-frames 1-5 --frame-log $work/folder/frame-000003.png"
+    "2|3|--wav $work/folder/frame-000002-640x480.png is a PNG frame that --png $work/folder writes|--headless --frame-log $old/show.log --vgm $old/show.vgm --png $work/folder --png-frames 1-5 --png-scale 2 --wav $work/folder/frame-000002-640x480.png"
     "2|3|--vgm $work/folder/./frame-1234567.png is a PNG frame that --png $work/folder/ writes|--headless --frame-log $old/show.log --wav $old/show.wav --png $work/folder/ --png-frames all --vgm $work/folder/./frame-1234567.png"
     "2|3|expected KEY@WHEN|--headless $outputs --keys esc"
     "2|3|the time must be a frame number|--headless $outputs --keys esc@"
