@@ -217,3 +217,53 @@ TEST(FrameLog, ChecksumsKeptFromTheFrameBeforeAreThoseOfTheFrame) {
         ++frame;
     }
 }
+
+// With a scale each chosen frame gets its enlarged copy beside it, equal
+// frames one copy under both names; a killed run's temporary copy is
+// removed, while a temporary file of something else is not.
+TEST(PngFrameWriter, WritesEnlargedCopiesAndClearsTheirStaleTemporaries) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("frostnight-png-copies-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const std::string stale = ".frame-000002-640x480.png.frostnight-999999999-new";
+    const std::string other = ".notes.txt.frostnight-999999999-new";
+    std::ofstream(dir / stale) << "left by a killed run";
+    std::ofstream(dir / other) << "not a frame";
+    pc::Machine machine;
+    pc::SetVideoMode(0x13);
+    {
+        host::PngFrameWriter writer(dir.string(), host::FrameSelection("1-3"), 2);
+        const uint8_t fills[] = {1, 1, 2};
+        for (int64_t frame = 1; frame <= 3; ++frame) {
+            std::fill(Screen, Screen + 64000, fills[frame - 1]);
+            writer.add(machine, frame);
+        }
+        writer.finish();
+    }
+    auto copy = [&](int64_t frame) {
+        return host::ScaledPngPath(host::FramePngPath(dir.string(), frame), 2);
+    };
+    // The PNG's width and height, from its header.
+    auto size = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        unsigned char header[24] = {};
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        auto big = [&](int at) {
+            return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+        };
+        return std::pair{big(16), big(20)};
+    };
+    auto inode = [](const std::string& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info.st_ino;
+    };
+    for (int64_t frame = 1; frame <= 3; ++frame)
+        EXPECT_EQ(size(copy(frame)), (std::pair{640, 480})) << frame;
+    EXPECT_EQ(inode(copy(2)), inode(copy(1)));
+    EXPECT_NE(inode(copy(3)), inode(copy(2)));
+    EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    EXPECT_TRUE(std::filesystem::exists(dir / other));
+    std::filesystem::remove_all(dir);
+}
