@@ -666,16 +666,16 @@ TEST_F(TitleArt, SleighHasThinReinsAndTheDeerBob) {
 
 // The team reads as three figures, the lead deer, the rear deer and the
 // sleigh, with the moon between them, so that the backs do not run on from
-// one animal into the next: split at the columns with no ink in rows 3 and
-// 4 (where the backs and bellies lie; a rein above or a hoof below may
-// cross), every frame has at least three figures eight or more columns
-// wide, with two or more such columns side by side between each and the
-// next.
+// one animal into the next: split at the columns where rows 3 and 4 (the
+// backs and bellies) hold at most one ink pixel, moon above or below it (a
+// trace, a rein or a hoof may cross there; a body is two rows deep), every
+// frame has at least three figures eight or more columns wide, with two or
+// more such columns side by side between each and the next.
 TEST_F(TitleArt, SleighTeamStandsApartOnTheMoon) {
     for (int f = 0; f < 3; ++f) {
         std::array<bool, 47> clear;
         for (int x = 0; x < 47; ++x) {
-            clear[size_t(x)] = sleigh.at(f * 47 + x, 3) == 0 && sleigh.at(f * 47 + x, 4) == 0;
+            clear[size_t(x)] = sleigh.at(f * 47 + x, 3) == 0 || sleigh.at(f * 47 + x, 4) == 0;
         }
         std::vector<std::pair<int, int>> figures; // first and last column, 8 or more wide
         for (int x = 0; x < 47;) {
@@ -694,6 +694,38 @@ TEST_F(TitleArt, SleighTeamStandsApartOnTheMoon) {
             EXPECT_GE(longest, 2) << "frame " << f << ": figures meet at column "
                                   << figures[i].first;
         }
+    }
+}
+
+// Both deer are in harness: in every frame the silhouette is one piece
+// (pixels touching side by side or corner to corner), from the lead deer's
+// snout at the left edge through the rear deer to the sleigh's last ink.
+TEST_F(TitleArt, SleighTeamIsHarnessedInOnePiece) {
+    for (int f = 0; f < 3; ++f) {
+        auto ink = [&](int x, int y) {
+            return x >= 0 && x < 47 && y >= 0 && y < 7 && sleigh.at(f * 47 + x, y) != 0;
+        };
+        std::vector<std::pair<int, int>> queue;
+        std::set<std::pair<int, int>> seen;
+        for (int y = 0; y < 7; ++y)
+            if (ink(0, y)) queue.emplace_back(0, y), seen.insert({0, y});
+        ASSERT_FALSE(queue.empty()) << "frame " << f << ": no snout at the left edge";
+        int right = 0;
+        for (size_t i = 0; i < queue.size(); ++i) {
+            auto [x, y] = queue[i];
+            right = std::max(right, x);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (ink(x + dx, y + dy) && seen.insert({x + dx, y + dy}).second)
+                        queue.emplace_back(x + dx, y + dy);
+        }
+        int inked = 0, last = 0;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 47; ++x)
+                if (ink(x, y)) ++inked, last = std::max(last, x);
+        EXPECT_GE(last, 40) << "frame " << f << ": no sleigh";
+        EXPECT_EQ(right, last) << "frame " << f << ": the lead deer is not joined to the sleigh";
+        EXPECT_EQ(int(seen.size()), inked) << "frame " << f << ": loose pieces";
     }
 }
 
