@@ -598,6 +598,30 @@ TEST_F(TitleArt, MoonHasAGlowHaloAndALightBeltUnderTheSleigh) {
         }
 }
 
+// The limb is crisp: the halo ends in a clean round edge with no loose
+// pixels beyond it (each of its pixels has two or more neighbours side by
+// side that are halo or disc; a stray one reads as fur), and the disc's
+// outermost pixels, next to the halo, are a step darker than its lightest.
+TEST_F(TitleArt, MoonLimbIsCleanAndDarkensToTheEdge) {
+    auto at = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= 52 || y >= 44 ? 0 : moon.at(x, y);
+    };
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x) {
+            int lit = 0, halo = 0;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                lit += at(x + dx, y + dy) >= 1;
+                halo += at(x + dx, y + dy) == 1;
+            }
+            if (at(x, y) == 1) {
+                EXPECT_GE(lit, 2) << "loose halo pixel at " << x << "," << y;
+            }
+            if (at(x, y) >= 2 && halo > 0) {
+                EXPECT_LE(at(x, y), 3) << "lightest grey on the limb at " << x << "," << y;
+            }
+        }
+}
+
 TEST_F(TitleArt, RisenMoonLeavesFourToSixRowsOfSkyAboveTheLogo) {
     // The moon ends with its top left at (80, 6), the logo at (22, 40).
     int fewest = 1000;

@@ -1,18 +1,18 @@
 // The full moon: a disc that looks round on the 320 x 200 screen (its pixels
 // are taller than wide), with its seas, bright ray craters and a few
-// shadowed highland craters, in flat areas of the moon's greys: highlands,
+// round highland craters, in flat areas of the moon's greys: highlands,
 // rays and crater floors lightest (entry 4), then the seas (3) and their
 // deep middles (2). The limb is smoothed: a pixel that the disc only
 // partly covers takes a grey between its surface's and the darkest, so the
-// outline steps round instead of running flat across the top. Around it
-// the darkest grey (1) is a halo of moonlight in the black sky, solid next
-// to the limb and thinning out in a stipple over the image's spare border.
-// No dither on the disc itself, so it stays clean at 1:1.
+// outline steps round instead of running flat across the top, and a band
+// along the limb is a step darker than the middle. Around it the darkest
+// grey (1) is a ring of moonlight in the black sky with a clean round
+// outer edge. No dither on the disc itself, so it stays clean at 1:1.
 // The seas are drawn as they lie but so that the disc does not read as a
 // face: the deep middle of the north west is one long stretch from the
 // great round sea into the ocean, not an eye beside another. Their
 // outlines are smooth and irregular: each sea is a sum of soft blobs,
-// warped and roughened by noise, cut at one level.
+// warped a little by noise, cut at one level where most of a pixel lies.
 // The disc sits high in its image, so that a few rows of sky stay between
 // the risen moon and the logo below it. The sleigh crosses rows 18 to 24 of
 // the image: there the disc is a belt of the two lightest greys, so the
@@ -57,7 +57,7 @@ template <size_t N> double Field(const Blob (&blobs)[N], double u, double v) {
 constexpr Blob Seas[] = {
     {-0.78, -0.28, 0.20, 0.40}, {-0.68, 0.10, 0.19, 0.24},  {-0.58, -0.50, 0.20, 0.18}, // ocean
     {-0.34, -0.48, 0.28, 0.22}, {-0.14, -0.56, 0.18, 0.14}, {-0.46, -0.22, 0.14, 0.12}, // north
-    {-0.05, -0.82, 0.28, 0.08}, {0.28, -0.80, 0.16, 0.07},                              // cold
+    {-0.02, -0.78, 0.15, 0.11}, {0.24, -0.76, 0.12, 0.10},                              // cold
     {0.26, -0.48, 0.19, 0.17},  {0.46, -0.14, 0.21, 0.18},  {0.28, -0.04, 0.14, 0.12},  // east
     {0.06, -0.22, 0.09, 0.07},  {0.80, -0.32, 0.11, 0.15},                              // bay, oval
     {0.74, 0.14, 0.11, 0.18},   {0.54, 0.30, 0.10, 0.10},  // south east
@@ -65,26 +65,30 @@ constexpr Blob Seas[] = {
 };
 
 // The seas' deep middles, a step darker again, all north or south of the
-// belt that the sleigh crosses: one long stretch in the north west from the
-// great round sea into the ocean, smaller ones in the tranquil sea, the
-// oval by the right limb and the two seas of the south west.
+// belt that the sleigh crosses, each a rounded patch: one long stretch in
+// the north west from the great round sea into the ocean, and one in the
+// clouds sea of the south west.
 constexpr Blob Deeps[] = {
-    {-0.72, -0.42, 0.13, 0.17}, {-0.56, -0.58, 0.14, 0.10}, {-0.36, -0.52, 0.22, 0.15},
-    {0.48, -0.30, 0.12, 0.08},  {0.80, -0.34, 0.09, 0.12},  {-0.26, 0.52, 0.15, 0.08},
-    {-0.56, 0.52, 0.09, 0.07},
+    {-0.72, -0.42, 0.13, 0.17},
+    {-0.56, -0.58, 0.14, 0.10},
+    {-0.36, -0.52, 0.22, 0.15},
+    {-0.36, 0.52, 0.16, 0.13},
 };
 
 // The rows of the light belt, where the sleigh crosses: no deep sea there.
 constexpr int BeltFirst = 17, BeltLast = 25;
+
+// How far in from the limb the disc darkens by a step, in pixel widths.
+constexpr double LimbBand = 1.1;
 
 // A sea's field at a point of the disc: its blobs summed where noise has
 // pushed the point a little aside, with a grain of noise on top, so that
 // the outline where the field reaches one half wanders like a real shore
 // instead of following the blobs' ellipses.
 template <size_t N> double SeaField(const Blob (&blobs)[N], double u, double v, uint32_t seed) {
-    double wu = u + 0.07 * Noise2(u * 5.0 + 3.1, v * 5.0, seed),
-           wv = v + 0.07 * Noise2(u * 5.0, v * 5.0 + 7.3, seed + 1);
-    return Field(blobs, wu, wv) + 0.1 * Fbm2(u * 7.0, v * 7.0, 2, seed + 2);
+    double wu = u + 0.05 * Noise2(u * 4.0 + 3.1, v * 4.0, seed),
+           wv = v + 0.05 * Noise2(u * 4.0, v * 4.0 + 7.3, seed + 1);
+    return Field(blobs, wu, wv) + 0.03 * Fbm2(u * 6.0, v * 6.0, 2, seed + 2);
 }
 
 // A ray crater: streaks of its bright ejecta run out over the seas.
@@ -100,8 +104,6 @@ const std::vector<RayCrater>& RayCraters() {
         {-0.04, 0.80, 1.2, {-0.24, 0.50, 0.12, 0.46, -0.50, 0.62, 0.40, 0.66}},
         // the bright splash in the ocean's bay, south of the great round sea
         {-0.30, -0.20, 1.2, {-0.16, -0.38, -0.48, -0.36, -0.12, -0.14, -0.50, -0.10}},
-        {-0.62, -0.20, 0.7, {}}, // its smaller twin in the ocean
-        {-0.67, -0.42, 0.7, {}}, // the brightest spot on the moon
     };
     return craters;
 }
@@ -127,26 +129,33 @@ bool OnRay(double x, double y) {
     return false;
 }
 
-// Highland craters, drawn as the moon painters of old drew them: a crescent
-// of shadow inside the rim on the side towards the light (the upper left).
+// Highland craters: a round rim a step darker than the ground, a light
+// floor inside, round on the screen (measured in pixel widths, a row
+// counting 1.2).
 struct Crater {
     double u, v, radius; // radius in pixels
 };
 
-constexpr Crater Craters[] = {{0.20, 0.62, 2.3},   {-0.46, 0.72, 1.7}, {0.46, 0.50, 1.6},
-                              {0.04, 0.86, 1.4},   {0.20, 0.18, 1.5},  {0.52, -0.66, 1.5},
-                              {-0.52, -0.80, 1.4}, {0.02, -0.30, 1.3}};
+constexpr Crater Craters[] = {{0.24, 0.56, 3.1}, {0.54, -0.60, 2.7}, {0.56, 0.30, 2.3}};
 
-Step SeaStep(double u, double v, bool belt) {
-    if (!belt && SeaField(Deeps, u, v, 95) > 0.5) return Sea;
-    return SeaField(Seas, u, v, 91) > 0.5 ? Edge : Highland;
+// A sea's step where the pixel's 3 x 3 samples mostly lie, so that shores
+// run round instead of stepping along the rows.
+Step SeaStep(double x, double y, bool belt) {
+    int deep = 0, sea = 0;
+    for (int sy = -1; sy <= 1; ++sy)
+        for (int sx = -1; sx <= 1; ++sx) {
+            double u = (x + sx / 3.0 - CentreX) / RadiusX, v = (y + sy / 3.0 - CentreY) / RadiusY;
+            deep += !belt && SeaField(Deeps, u, v, 95) > 0.5;
+            sea += SeaField(Seas, u, v, 91) > 0.5;
+        }
+    if (deep >= 5) return Sea;
+    return sea >= 5 ? Edge : Highland;
 }
 
 // The grey step of a pixel's surface, as if the disc covered it whole.
 Step GreyStep(double x, double y) {
-    double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
     bool belt = y >= BeltFirst && y < BeltLast + 1;
-    Step step = SeaStep(u, v, belt);
+    Step step = SeaStep(x, y, belt);
     // Rays lighten the seas by a step; the highlands are as light already.
     if (step < Highland && OnRay(x, y)) step = Step(step + 1);
     for (const RayCrater& c : RayCraters()) {
@@ -158,10 +167,15 @@ Step GreyStep(double x, double y) {
             step = std::min(step, Edge); // a rim of shadow on the side away from the light
     }
     for (const Crater& c : Craters) {
-        double dx = x - (CentreX + c.u * RadiusX), dy = y - (CentreY + c.v * RadiusY);
-        double d = std::hypot(dx, dy);
-        if (d < c.radius && d > c.radius * 0.35 && dx + dy < -0.3) step = std::min(step, Edge);
+        double d = std::hypot(x - (CentreX + c.u * RadiusX), (y - (CentreY + c.v * RadiusY)) * 1.2);
+        if (d < c.radius - 1.0)
+            step = Highland;
+        else if (d < c.radius)
+            step = Edge;
     }
+    // The limb is a little darker than the middle of the disc.
+    double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
+    if ((1.0 - std::hypot(u, v)) * RadiusX < LimbBand) step = std::min(step, Edge);
     return step;
 }
 
@@ -189,7 +203,7 @@ double OutsideLimb(double x, double y) {
 
 // A pixel that the disc covers by less than this belongs to the halo, which
 // is solid this far off the limb.
-constexpr double DiscCover = 0.3, SolidHalo = 1.9;
+constexpr double DiscCover = 0.3, HaloWidth = 2.2;
 
 art::IndexedImage PaintMoon(const art::Palette& palette) {
     art::IndexedImage img(MoonWidth, MoonHeight, 0);
@@ -216,23 +230,12 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
                 left == painted.at(x, y - 1) && left == painted.at(x, y + 1))
                 img.at(x, y) = left;
         }
-    // The halo: solid next to the limb, then a stipple of lone pixels (none
-    // touching another, so that it reads as a glow, not as fur) that thins
-    // out to nothing about four pixels off it.
-    art::IndexedImage solid = img;
+    // The halo: a solid ring round the limb with a clean round outer edge,
+    // no loose pixels beyond it (those read as fur, not as a glow).
     for (int y = 0; y < MoonHeight - 1; ++y)
         for (int x = 1; x < MoonWidth; ++x)
-            if (!img.at(x, y) && OutsideLimb(x + 0.5, y + 0.5) < SolidHalo)
-                img.at(x, y) = solid.at(x, y) = grey(Halo);
-    for (int y = 0; y < MoonHeight - 1; ++y)
-        for (int x = 1; x < MoonWidth - 1; ++x) {
-            if (img.at(x, y)) continue;
-            double d = OutsideLimb(x + 0.5, y + 0.5) - SolidHalo;
-            bool alone = true;
-            for (auto [dx, dy] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}})
-                alone &= y + dy < 0 || img.at(x + dx, y + dy) == solid.at(x + dx, y + dy);
-            if (alone && Hash01(x, y, 97) < 0.55 * (1.0 - d / 1.8)) img.at(x, y) = grey(Halo);
-        }
+            if (!img.at(x, y) && OutsideLimb(x + 0.5, y + 0.5) < HaloWidth)
+                img.at(x, y) = grey(Halo);
     // A 2 x 2 checker flickers as the moon moves; give such a block's top
     // right the colour of its top left, until none is left.
     for (bool changed = true; changed;) {
