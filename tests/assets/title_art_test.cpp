@@ -179,6 +179,27 @@ TEST_F(TitleArt, NightSnowCatchesTheLampLight) {
     EXPECT_GE(spill, 20);
 }
 
+// The lamp light is a soft spill, not a mat laid on the snow: under each
+// window it narrows row by row away from the wall, and its two outermost
+// rows are scattered pixels with snow between them.
+TEST_F(TitleArt, LampLightBreaksUpIntoTheSnow) {
+    auto spill = [&](int x, int y) { return night.at(x, y) >= 111 && night.at(x, y) <= 113; };
+    for (int left : {100, 118}) {
+        std::vector<int> counts;
+        for (int y = 142; y <= 146; ++y) {
+            int n = 0;
+            for (int x = left; x < left + 18; ++x) n += spill(x, y);
+            if (n > 0) counts.push_back(n);
+        }
+        ASSERT_GE(counts.size(), 3u) << "window at " << left;
+        for (size_t i = 1; i < counts.size(); ++i)
+            EXPECT_LE(counts[i], counts[i - 1]) << "window at " << left << ", row " << i;
+        for (int y = 142 + int(counts.size()) - 2; y < 142 + int(counts.size()); ++y)
+            for (int x = left; x < left + 17; ++x)
+                EXPECT_FALSE(spill(x, y) && spill(x + 1, y)) << "flat light at " << x << "," << y;
+    }
+}
+
 TEST_F(TitleArt, NightPictureIsTheDayLandscapeUnderANightSky) {
     int different = 0;
     for (int i = 0; i < 64000; ++i) {

@@ -53,18 +53,19 @@ void PaintStars(art::IndexedImage& img, const art::IndexedImage& day) {
 }
 
 // The lamp light falling out of the cabin's two windows onto the snow in
-// front of its wall: under each window a small fan, brightest at the wall
-// and thinning out towards the viewer, in a handful of pixels, since the
-// night picture is the day picture but for the sky.
+// front of its wall: under each window a soft fan, brightest at the wall
+// and breaking up into the snow towards the viewer, scattered pixels
+// rather than a block, in a handful of pixels, since the night picture is
+// the day picture but for the sky.
 void PaintLampLight(art::IndexedImage& img) {
     constexpr int Wall = 141; // the wall's lowest row; the snow starts below it
-    static const char* const fan[] = {".12221.", "0111110", "..000.."};
+    static const char* const fan[] = {"..12221..", ".0.121.0.", "..0.1.0..", "...0.0..."};
     for (int window : {110, 124})
-        for (int row = 0; row < 3; ++row)
-            for (int k = 0; k < 7; ++k) {
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 9; ++k) {
                 char c = fan[row][k];
                 if (c != '.')
-                    img.at(window - 3 + k, Wall + 1 + row) = uint8_t(LampSpillFirst + c - '0');
+                    img.at(window - 4 + k, Wall + 1 + row) = uint8_t(LampSpillFirst + c - '0');
             }
 }
 

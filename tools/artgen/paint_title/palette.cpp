@@ -87,7 +87,7 @@ art::Palette DayPalette() {
     // The lamp's light where it falls out of the windows onto the snow at
     // night (only the night picture shows it): warmer and a little brighter
     // than the night's snow around it, fading out from the wall.
-    Spread(p, LampSpillFirst, LampSpillCount, {{19, 15, 13}, {27, 20, 13}, {36, 25, 12}});
+    Spread(p, LampSpillFirst, LampSpillCount, {{19, 16, 14}, {27, 22, 16}, {35, 28, 17}});
 
     for (size_t i = 0; i < art::ScrollerFontRamp.size(); ++i)
         p[FontRampFirst + i] = art::ScrollerFontRamp[i];
