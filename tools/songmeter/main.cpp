@@ -6,12 +6,13 @@
 // the worst of its whole passes at full volume: the onsets, the A-weighted
 // RMS of the mix and of every voice, and how far the tune (channel N, by
 // default channel 3 in both songs) stands above the loudest other
-// voice, and where in the run that pass starts; then the share of bars and
-// beats where it stands 3 dB or more above every other voice.
-// Last, every switch between the songs: the level at the cut, the gap's
-// RMS and the largest click (peak above 500 Hz); and how each song's
-// ending stops. Exits 2 on a bad command
-// line or a file it cannot read.
+// voice and above all the others together, and where in the run that pass
+// starts; then the share of bars and beats where it stands 3 dB or more
+// above every other voice, and the steps where the accompaniment drops
+// for one step. Last, every switch between the songs: the level at the
+// cut, the gap's RMS and the largest click (peak above 500 Hz); and how
+// each song's ending stops. Exits 2 on a bad command line or a file it
+// cannot read.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -212,7 +213,7 @@ void PrintBars(char letter, const Passes& song, int tune) {
                 letter, tune);
     std::printf("%-7s %6s %8s %6s %6s", "bar", "passes", "at (s)", "onsets", "mix");
     for (int v = 0; v < Mix; ++v) std::printf(" %6s", VoiceNames[v]);
-    std::printf("  %s\n", "tune over the loudest other");
+    std::printf("  %s\n", "tune over the loudest other, over the sum of the others");
     for (const auto& [key, passes] : song) {
         const Pass& worst = WorstPass(passes, tune - 1);
         const Tally& t = worst.bar;
@@ -221,7 +222,8 @@ void PrintBars(char letter, const Passes& song, int tune) {
         for (int v = 0; v < Mix; ++v) std::printf(" %6.1f", t.VoiceDb(v));
         if (t.tunePlays) {
             Margin m = MarginOf(t, tune - 1);
-            std::printf("  %+5.1f (%s)%s", m.db, VoiceNames[m.against], m.db < 3 ? "  <3" : "");
+            std::printf("  %+5.1f (%s)  %+5.1f%s", m.db, VoiceNames[m.against], m.sum,
+                        m.db < 3 ? "  <3" : "");
         }
         std::printf("\n");
     }
