@@ -134,6 +134,49 @@ TEST_F(EqualizerPicture, MoonIsRoundOnTheScreen) {
     EXPECT_NEAR(height, width * 5.0 / 6.0, 1.0) << width << " x " << height;
 }
 
+TEST_F(EqualizerPicture, MoonGlowFadesWithoutRings) {
+    // A glow grows darker all the way out from the limb; rings drawn with a
+    // coarse dither between a few shades turn lighter again here and there
+    // along the way, which reads as a checkered ring. Walk out from the disc
+    // along its rows and columns: the blue above the sky's own (which grows
+    // lighter toward the ground) never rises by more than a step where the
+    // sky's bands meet, and the glow is still there a few pixels off the
+    // limb.
+    auto onDisc = [&](int x, int y) {
+        const art::Rgb6& c = Colour(x, y);
+        return c.r + c.g + c.b >= 100;
+    };
+    int left = 160, right = -1, top = SweepTop, bottom = -1;
+    for (int y = 0; y < SweepTop; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (onDisc(x, y) && onDisc(x + 1, y) && onDisc(x, y + 1)) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+    ASSERT_LT(left, right);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    struct Walk {
+        int x, y, dx, dy;
+    };
+    const Walk walks[] = {
+        {left - 1, cy, -1, 0}, {right + 1, cy, 1, 0}, {cx, top - 1, 0, -1}, {cx, bottom + 1, 0, 1}};
+    // The sky of a row, away from the moon (the darkest of a few columns,
+    // so that no star counts).
+    auto glow = [&](int x, int y) {
+        int sky = 63;
+        for (int far = 150; far < 160; ++far) sky = std::min(sky, int(Colour(far, y).b));
+        return Colour(x, y).b - sky;
+    };
+    for (const Walk& w : walks) {
+        int x = w.x, y = w.y;
+        EXPECT_GT(glow(x + 3 * w.dx, y + 3 * w.dy), 4)
+            << "no glow off the limb at " << x << "," << y;
+        for (int step = 0; step < 24; ++step, x += w.dx, y += w.dy)
+            EXPECT_LE(glow(x + w.dx, y + w.dy), glow(x, y) + 1)
+                << "lighter again at " << x + w.dx << "," << y + w.dy;
+    }
+}
+
 TEST_F(EqualizerPicture, EveryBarStandsOnABase) {
     for (const EqualizerBar& bar : EqualizerBars) {
         const int left = bar.left;

@@ -20,7 +20,10 @@ constexpr uint8_t SkyBack = EqualizerBackground;
 // The sky above the bars: one entry per band, darkest at the top, each a
 // single step of blue lighter than the one above, so that the bands do
 // not show; the lightest is one step darker than the background.
-constexpr Ramp Sky{88, 14}, Halo{102, 4};
+constexpr Ramp Sky{88, 14};
+// The moon's glow: sixteen shades a DAC step or two apart, so that it
+// fades out without rings.
+constexpr Ramp Halo{119, 16};
 constexpr Ramp Stars{9, 4}, Moon{13, 12}, Snow{32, 16}, Fir{48, 12}, Wood{60, 10}, Coal{70, 3},
     Carrot{73, 4}, Scarf{77, 6}, Hat{83, 4};
 // The tree's baubles (three colours of three shades each) and its star.
@@ -37,7 +40,7 @@ constexpr int BarFoot = BarFootRow, SweepTop = BarHighestTop;
 art::Palette EqualizerPalette() {
     art::Palette p{};
     Spread(p, Sky, {{1, 1, 7}, {2, 3, 11}, {3, 4, 15}, {4, 6, 19}});
-    Spread(p, Halo, {{2, 3, 12}, {3, 5, 17}, {5, 7, 21}, {7, 9, 24}}); // the moon's halo
+    Spread(p, Halo, {{1, 2, 9}, {14, 16, 35}});
     p[SkyBack] = {4, 6, 20};
     Spread(p, Stars, {{16, 18, 30}, {40, 42, 52}, {63, 63, 63}});
     Spread(p, Moon, {{12, 14, 28}, {30, 32, 42}, {48, 48, 52}, {60, 60, 56}, {63, 63, 60}});
@@ -125,21 +128,21 @@ void PaintSky(art::IndexedImage& image) {
                 uint8_t(Stars.first);
         }
     }
-    // A faint halo around the moon: rings of lighter shades toward it, their
-    // edges softened by an ordered dither, drawn where they are lighter than
-    // the sky, so that lower down the outer rings fade into it. A pixel is
-    // 1.2 times as tall as it is wide on the screen, so the rings, like the
-    // moon, are ellipses 5/6 as tall as they are wide: round as shown.
-    const float haloRadii[] = {30, 25, 20.5f, 16.5f};
+    // The moon's glow: it falls off with the distance from the limb as
+    // shown (a pixel is 1.2 times as tall as it is wide on the screen, so
+    // distances across are taken 5/6 as long as the same count of rows),
+    // and is drawn where it is lighter than the sky, so that it melts into
+    // the sky's bands.
     for (int y = 0; y < 84; ++y)
         for (int x = 0; x < 145; ++x) {
-            Vec shown{float(x) - MoonCentre.x, (float(y) - MoonCentre.y) * MoonRx / MoonRy};
-            float d = Length(shown) + (Bayer(x, y) - 0.5f) * 2.5f;
-            int ring = int(std::count_if(std::begin(haloRadii), std::end(haloRadii),
-                                         [d](float r) { return d < r; }));
-            uint8_t halo = uint8_t(Halo.first + ring - 1);
-            if (ring > 0 && image.palette[halo].b > image.palette[image.at(x, y)].b)
-                image.at(x, y) = halo;
+            Vec shown{float(x) + 0.5f - MoonCentre.x,
+                      (float(y) + 0.5f - MoonCentre.y) * MoonRx / MoonRy};
+            float beyond = std::max(0.0f, Length(shown) - MoonRx);
+            float glow = std::exp(-beyond / 10.0f);
+            int level = int(std::floor(glow * float(Halo.count)));
+            if (level <= 0) continue;
+            uint8_t halo = uint8_t(Halo.first + std::min(level, Halo.count) - 1);
+            if (image.palette[halo].b > image.palette[image.at(x, y)].b) image.at(x, y) = halo;
         }
     PaintMoon(image);
 }
