@@ -360,6 +360,25 @@ bool IsRed(const art::Rgb6& c) {
     return std::abs(hue) < 15;
 }
 
+TEST(CreditsPicture, FigureAndWavingHandStayBelowTheLines) {
+    // The lines are centred and lie over the figure's columns on every
+    // page, the card's three-line page too: nothing of the figure or of
+    // any arm frame may reach up into their rows, or a name runs into the
+    // hat or the hand.
+    const int textBottom = CreditsTextTop + CreditsLineSpacing * (CreditsLinesPerPage - 1) +
+                           assets::CreditsGlyphsHeight - 1;
+    const struct {
+        const char* file;
+        int screenTop;
+    } pieces[] = {{"figure.png", CreditsFigureTop}, {"arm.png", CreditsArmTop}};
+    for (const auto& piece : pieces) {
+        art::IndexedImage image = Load(std::string("closing/") + piece.file);
+        for (int y = 0; piece.screenTop + y <= textBottom; ++y)
+            for (int x = 0; x < image.width; ++x)
+                ASSERT_EQ(image.at(x, y), 0) << piece.file << " at " << x << "," << y;
+    }
+}
+
 TEST(CreditsPicture, FigureAndCandleAreFreeOfRedUnderTheGlowingLines) {
     // The lines glow on their rows (67 to 130). A letter over a red part of the
     // picture would vanish: every pixel there must be no red and differ
@@ -495,7 +514,7 @@ TEST(CreditsText, NoPageRepeatsTheNamesOfAnother) {
     EXPECT_EQ(named.size(), 18u);
 }
 
-TEST(CreditsText, LinesUseTheAlphabetAndFitTheScreen) {
+TEST(CreditsText, LinesUseTheAlphabetAndAreShort) {
     std::vector<std::string> raw;
     std::vector<std::vector<int>> lines = CreditsLines(raw);
     std::vector<int> widths = CreditsWidths();
@@ -507,7 +526,9 @@ TEST(CreditsText, LinesUseTheAlphabetAndFitTheScreen) {
                              << "\" has a character outside the font";
             width += g < 0 ? 15 : widths[size_t(g)] + 1;
         }
-        EXPECT_LE(width, 320) << "line " << n << " \"" << raw[n] << "\"";
+        // Short: a line as wide as the screen crosses the flame, the candle
+        // and the whole figure.
+        EXPECT_LE(width, 181) << "line " << n << " \"" << raw[n] << "\"";
         EXPECT_LE(raw[n].size(), 255u);
     }
 }

@@ -175,8 +175,26 @@ art::IndexedImage FlameFrame(const FlameShape& f, const std::vector<Layer>& cand
     return frame;
 }
 
-// The gift-bringer, in the figure's coordinates, with the right arm (on
-// the viewer's left) raised and its forearm turned by `wave` radians.
+// The gift-bringer is drawn in units of its own and shown at FigureScale
+// of them at the foot of its image, so that his hat (from screen row 133)
+// stays below the credits' last line (row 130).
+constexpr float FigureScale = 0.7f, FigureDrop = 31, FigureMiddle = 47;
+// A point of the figure's image in the drawing's units.
+constexpr Vec Drawn(Vec image) {
+    return {FigureMiddle + (image.x - FigureMiddle) / FigureScale,
+            (image.y - FigureDrop) / FigureScale};
+}
+// The raised right arm: the upper arm out to the side, the forearm upright
+// beside the head. Only the hand moves, turning about the wrist inside the
+// cuff: in the seven rows between the credits' last line (down to image
+// row 29) and the arm frames' bottom row (image row 37, which must stay as
+// the figure has it).
+constexpr Vec Shoulder{21, 36}, Elbow = Drawn({11, 47}), Wrist = Drawn({12, 38.2f}),
+                                WavePivot = Drawn({12, 38});
+constexpr float HandReach = 4.7f / FigureScale, MittenRadius = 2.7f / FigureScale;
+
+// The gift-bringer in the drawing's units, with the right arm (on the
+// viewer's left) raised and its forearm turned by `wave` radians.
 std::vector<Layer> FigureLayers(float wave) {
     auto sackFolds = [](Vec p) {
         // Creases radiating from the gathered neck.
@@ -198,12 +216,12 @@ std::vector<Layer> FigureLayers(float wave) {
                  nullptr, nullptr});
     l.push_back({Ellipse({71.5f, 10.5f}, 3.5f, 2), Gold, 2, 0.1f, nullptr, nullptr});
     l.push_back({Ellipse({72, 27}, 11, 4.5f), Sack, 3, -0.05f, sackFolds, nullptr});
-    // Boots and legs.
+    // Short legs in boots under the coat.
     l.push_back(
-        {Union(Ellipse({28, 91}, 9, 4.5f), Polygon({{23, 80}, {33, 80}, {34, 91}, {22, 91}})),
+        {Union(Ellipse({28, 87}, 9, 4.5f), Polygon({{23, 78}, {33, 78}, {34, 87}, {22, 87}})),
          Leather, 4, -0.05f, nullptr, nullptr});
     l.push_back(
-        {Union(Ellipse({49, 91}, 9, 4.5f), Polygon({{43, 80}, {53, 80}, {54, 91}, {42, 91}})),
+        {Union(Ellipse({49, 87}, 9, 4.5f), Polygon({{43, 78}, {53, 78}, {54, 87}, {42, 87}})),
          Leather, 4, -0.05f, nullptr, nullptr});
     // The coat.
     Sdf coat =
@@ -212,19 +230,14 @@ std::vector<Layer> FigureLayers(float wave) {
     // Left arm holding the sack's neck over the shoulder.
     l.push_back({Union(Capsule({55, 40}, {63, 54}, 6, 5), Capsule({63, 54}, {59, 33}, 5, 4.2f)),
                  Coat, 5, 0.0f, nullptr, nullptr});
-    // Right arm: the upper arm stays, the forearm waves about the elbow.
-    const Vec shoulder{22, 38}, elbow{3.5f, 17.5f};
-    Vec dir{std::sin(wave), -std::cos(wave)};
-    Vec wrist = elbow + dir * 11;
-    l.push_back({Capsule(shoulder, elbow, 6, 5), Coat, 5, 0.0f, nullptr, nullptr});
-    l.push_back({Capsule(elbow, wrist, 5, 4.3f), Coat, 5, 0.05f, nullptr, nullptr});
+    // Right arm, raised; the hand waves about the wrist.
+    l.push_back({Capsule(Shoulder, Elbow, 6, 5), Coat, 5, 0.0f, nullptr, nullptr});
+    l.push_back({Capsule(Elbow, Wrist, 5, 4.5f), Coat, 5, 0.05f, nullptr, nullptr});
     // Fur: hem, front band, cuffs.
     l.push_back({Polygon({{11.5f, 77}, {64.5f, 77}, {65.5f, 84}, {10.5f, 84}}), Fur, 3.5f, 0.05f,
                  furCurls, nullptr});
     l.push_back(
         {Polygon({{35, 40}, {41, 40}, {42, 78}, {34, 78}}), Fur, 3, 0.05f, furCurls, nullptr});
-    l.push_back({Capsule(wrist - dir * 0.5f, wrist + dir * 1.8f, 5.2f, 5.2f), Fur, 3, 0.05f,
-                 furCurls, nullptr});
     l.push_back({Capsule({59.5f, 35}, {59, 32.5f}, 5, 5), Fur, 3, 0.05f, furCurls, nullptr});
     // Belt and buckle.
     l.push_back({Polygon({{13.5f, 58}, {62.5f, 58}, {63, 64}, {13, 64}}), Leather, 3, 0.12f,
@@ -232,12 +245,18 @@ std::vector<Layer> FigureLayers(float wave) {
     l.push_back({Subtract(Polygon({{33, 56.5f}, {43, 56.5f}, {43, 65.5f}, {33, 65.5f}}),
                           Polygon({{35.5f, 59}, {40.5f, 59}, {40.5f, 63}, {35.5f, 63}})),
                  Gold, 1.5f, 0.05f, nullptr, nullptr});
-    // White gloves.
-    Vec hand = wrist + dir * 5.5f;
-    l.push_back({Union(Ellipse(hand, 4.2f, 4.2f),
-                       Capsule(hand, hand + Vec{dir.y, -dir.x} * 4.5f + dir * -1.5f, 1.7f, 1.5f)),
-                 Fur, 4, 0.05f, nullptr, nullptr});
-    l.push_back({Ellipse({58, 28}, 4.5f, 4), Fur, 4, 0.05f, nullptr, nullptr});
+    // Bare hands, which stand out from the white fur: the waving one, its
+    // thumb out toward the head, and over its wrist the cuff, which stays.
+    Vec dir{std::sin(wave), -std::cos(wave)}, across{-dir.y, dir.x};
+    Vec hand = WavePivot + dir * HandReach;
+    l.push_back(
+        {Union(Union(Ellipse(hand, MittenRadius, MittenRadius * 1.15f),
+                     Capsule(WavePivot, hand, 2.2f, 2.6f)),
+               Capsule(hand + across * 1.5f, hand + across * 3.4f + dir * 1.2f, 1.5f, 1.3f)),
+         Skin, 4, 0.05f, nullptr, nullptr});
+    l.push_back({Capsule(Wrist - Vec{3.5f, 0}, Wrist + Vec{3.5f, 0}, 3.0f, 3.0f), Fur, 3, 0.05f,
+                 furCurls, nullptr});
+    l.push_back({Ellipse({58, 28}, 4.5f, 4), Skin, 4, 0.05f, nullptr, nullptr});
     // Head: hair, face, beard, moustache, nose, eyes, brows.
     l.push_back({Union(Ellipse({29.5f, 22}, 4, 6), Ellipse({46.5f, 22}, 4, 6)), Fur, 3, 0.0f,
                  furCurls, nullptr});
@@ -261,16 +280,8 @@ std::vector<Layer> FigureLayers(float wave) {
     return l;
 }
 
-// The figure stands at four fifths of the size it is drawn at, at the
-// bottom of its image, so that its face is below the credits' last line
-// (screen row 130) and only the raised hand reaches up among the lines.
-constexpr float FigureScale = 0.8f, FigureDrop = 17, FigureMiddle = 47;
-
 Layer Shrunk(const Layer& l) {
-    auto drawn = [](Vec p) {
-        return Vec{FigureMiddle + (p.x - FigureMiddle) / FigureScale,
-                   (p.y - FigureDrop) / FigureScale};
-    };
+    auto drawn = [](Vec p) { return Drawn(p); };
     Layer out = l;
     out.roundness = l.roundness * FigureScale;
     out.shape = [shape = l.shape, drawn](Vec p) { return shape(drawn(p)) * FigureScale; };
@@ -438,17 +449,19 @@ void PaintCreditsImages(const std::string& assets, const std::string& previews) 
     art::IndexedImage flame = Strip(flames);
     flame.palette = palette;
 
-    const float waves[ArmFrames] = {-0.45f, -0.22f, 0.0f, 0.22f, 0.45f};
+    const float waves[ArmFrames] = {-0.7f, -0.35f, 0.0f, 0.35f, 0.7f};
     std::vector<art::IndexedImage> canvases, arms;
     for (float w : waves) canvases.push_back(FigureCanvas(w));
-    // Nothing outside the arm's rectangle may move, or the frames would not
-    // fit the figure.
+    // Nothing outside the arm's rectangle may move, nor its right column or
+    // bottom row, or the frames would not fit the figure.
     for (const art::IndexedImage& c : canvases)
         for (int y = 0; y < FigureH; ++y)
             for (int x = 0; x < c.width; ++x) {
-                bool inArm = x < ArmW && y - ArmTop < ArmH;
+                bool inArm = x < ArmW - 1 && y - ArmTop < ArmH - 1;
                 if (!inArm && c.at(x, y) != canvases[0].at(x, y))
-                    throw std::runtime_error("the waving arm leaves its rectangle");
+                    throw std::runtime_error("the waving arm leaves its rectangle at column " +
+                                             std::to_string(x + ArmLeft) + ", row " +
+                                             std::to_string(y) + " of the figure");
             }
     for (const art::IndexedImage& c : canvases) arms.push_back(art::Crop(c, 0, ArmTop, ArmW, ArmH));
     art::IndexedImage arm = Strip(arms);
