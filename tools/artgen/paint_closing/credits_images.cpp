@@ -189,9 +189,9 @@ constexpr Vec Drawn(Vec image) {
 // cuff: in the seven rows between the credits' last line (down to image
 // row 29) and the arm frames' bottom row (image row 37, which must stay as
 // the figure has it).
-constexpr Vec Shoulder{21, 36}, Elbow = Drawn({11, 47}), Wrist = Drawn({12, 38.2f}),
-                                WavePivot = Drawn({12, 38});
-constexpr float HandReach = 4.7f / FigureScale, MittenRadius = 2.7f / FigureScale;
+constexpr Vec Shoulder{21, 36}, Elbow = Drawn({11, 47}), Wrist = Drawn({12, 38.6f}),
+                                WavePivot = Drawn({12, 40});
+constexpr float HandReach = 7.1f / FigureScale, MittenRadius = 2.8f / FigureScale;
 
 // The gift-bringer in the drawing's units, with the right arm (on the
 // viewer's left) raised and its forearm turned by `wave` radians.
@@ -250,11 +250,11 @@ std::vector<Layer> FigureLayers(float wave) {
     Vec dir{std::sin(wave), -std::cos(wave)}, across{-dir.y, dir.x};
     Vec hand = WavePivot + dir * HandReach;
     l.push_back(
-        {Union(Union(Ellipse(hand, MittenRadius, MittenRadius * 1.15f),
-                     Capsule(WavePivot, hand, 2.2f, 2.6f)),
-               Capsule(hand + across * 1.5f, hand + across * 3.4f + dir * 1.2f, 1.5f, 1.3f)),
+        {Union(
+             Union(Ellipse(hand, MittenRadius, MittenRadius), Capsule(WavePivot, hand, 2.2f, 2.6f)),
+             Capsule(hand + across * 1.8f, hand + across * 4.4f + dir * 1.8f, 1.7f, 1.4f)),
          Skin, 4, 0.05f, nullptr, nullptr});
-    l.push_back({Capsule(Wrist - Vec{3.5f, 0}, Wrist + Vec{3.5f, 0}, 3.0f, 3.0f), Fur, 3, 0.05f,
+    l.push_back({Capsule(Wrist - Vec{4.0f, 0}, Wrist + Vec{4.0f, 0}, 3.2f, 3.2f), Fur, 3, 0.05f,
                  furCurls, nullptr});
     l.push_back({Ellipse({58, 28}, 4.5f, 4), Skin, 4, 0.05f, nullptr, nullptr});
     // Head: hair, face, beard, moustache, nose, eyes, brows.
@@ -449,7 +449,7 @@ void PaintCreditsImages(const std::string& assets, const std::string& previews) 
     art::IndexedImage flame = Strip(flames);
     flame.palette = palette;
 
-    const float waves[ArmFrames] = {-0.7f, -0.35f, 0.0f, 0.35f, 0.7f};
+    const float waves[ArmFrames] = {-0.55f, -0.28f, 0.0f, 0.28f, 0.55f};
     std::vector<art::IndexedImage> canvases, arms;
     for (float w : waves) canvases.push_back(FigureCanvas(w));
     // Nothing outside the arm's rectangle may move, nor its right column or
