@@ -42,8 +42,8 @@ cases="- - 0 $targets|all 6 targets ran
 packer_png - 1 $targets|fuzz: failed: packer_png
 - score_compiler 130 ${targets%% key_script*}|stopped during score_compiler; no target failed before
 packer_png $last 130 $targets|stopped during $last; packer_png failed before"
-while IFS='|' read -r spec message; do
-    read -r failing waiting expected started <<< "$spec"
+while IFS='|' read -r setup message; do
+    read -r failing waiting expected started <<< "$setup"
     rm -f "$work/started"
     # The run gets a process group of its own, and SIGINT as a terminal
     # leaves it (a command started with & from a script ignores it).
