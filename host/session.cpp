@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,18 @@
 namespace host {
 
 namespace {
+
+// Headless, a video run goes as fast as ffmpeg encodes, and each time ffmpeg
+// took a frame or some sound the run's thread woke and took a processor from
+// ffmpeg's at once, holding back ffmpeg's serial part (the export took a
+// fifth longer than ffmpeg alone on two cores). A batch thread keeps its
+// share but waits for its turn when it wakes. Set on the run's thread once
+// ffmpeg has started, it passes to the sound's threads started later (and
+// to the chapters' ffmpeg, alone by then).
+void YieldToEncoder() {
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none); // a hint: a failure changes nothing
+}
 
 void CheckPngFolder(const std::string& dir) {
     struct stat info {};
@@ -105,8 +119,10 @@ Session::Session(const Options& options) {
     if (pngSelection)
         pngFrames_ = std::make_unique<PngFrameWriter>(options.pngDir, std::move(*pngSelection),
                                                       options.pngScale);
-    if (!options.video.empty())
+    if (!options.video.empty()) {
         video_ = std::make_unique<VideoFile>(options.video, CardTitle(options.from));
+        if (options.headless) YieldToEncoder();
+    }
     // Headless, a run that writes anything says how it goes (on a terminal).
     if (options.headless && (frameLog_ || wav_ || vgm_ || pngFrames_ || video_))
         progress_ = std::make_unique<ProgressLine>();

@@ -180,4 +180,31 @@ code=$?
 [ $code -eq 130 ] || fail "the user break: exit code $code"
 check_common "$work/break.mp4" "$work/break.log" 1 broken
 [ -z "$(find "$work" -name '.*' -type f)" ] || fail "temporary files left behind"
+
+# Headless, the run yields to ffmpeg: the encoding ffmpeg keeps the
+# ordinary scheduling it was started with, while every thread of the run
+# (the sound's too, looked at while the frames flow) is a batch thread.
+mkdir "$work/bin"
+cat > "$work/bin/ffmpeg" << 'END'
+#!/usr/bin/env bash
+case " $* " in
+*" pipe:4 "*)
+    head -c 1000000 <&3 > /dev/null
+    awk '{ print "encoder", $41 }' /proc/$$/stat >> "$POLICIES"
+    awk '{ print "run", $41 }' /proc/$PPID/task/*/stat >> "$POLICIES"
+    cat <&3 > /dev/null &
+    cat <&4 > /dev/null
+    wait ;;
+*) cat <&3 > /dev/null ;;
+esac
+output=${!#}
+: > "${output#file:}"
+END
+chmod +x "$work/bin/ffmpeg"
+printf '3\n' | POLICIES=$work/policies PATH="$work/bin:$PATH" "$program" --headless --seed 1 \
+    --keys "$keys" --wav "$work/yield.wav" --video "$work/yield.mkv" > /dev/null 2>&1 ||
+    fail "the run with a stand-in ffmpeg failed"
+# Policies as the system numbers them: 0 ordinary, 3 batch.
+[ "$(cat "$work/policies")" = "$(printf 'encoder 0\nrun 3\nrun 3\nrun 3')" ] ||
+    fail "scheduling policies: $(tr '\n' ' ' < "$work/policies")"
 echo "video export: all checks passed"
