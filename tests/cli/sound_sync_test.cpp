@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "run_program.h"
 #include "sound_files.h"
 
 namespace {
@@ -37,13 +37,15 @@ class SoundSync : public testing::Test {
     // Runs the show headless, every scene cut short, with a VGM, a frame log
     // and the video; returns the video's sound.
     std::vector<int16_t> exportRun(const std::string& video) {
-        std::string command = "printf '3\\n' | '" + Program + "' --headless --seed 1 --keys " +
-                              Keys + " --vgm '" + dir_ + "/show.vgm' --frame-log '" + dir_ +
-                              "/frames.log' --video '" + dir_ + "/" + video + "' > /dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        std::string decode = "ffmpeg -v error -i '" + dir_ + "/" + video +
-                             "' -map 0:a -f s16le -ac 1 -y '" + dir_ + "/sound.raw'";
-        EXPECT_EQ(std::system(decode.c_str()), 0) << decode;
+        run_program::Outcome run = run_program::Run(
+            {Program, "--headless", "--seed", "1", "--keys", Keys, "--vgm", dir_ + "/show.vgm",
+             "--frame-log", dir_ + "/frames.log", "--video", dir_ + "/" + video},
+            "3\n");
+        EXPECT_EQ(run.status, 0) << run.messages;
+        run_program::Outcome decode =
+            run_program::Run({"ffmpeg", "-v", "error", "-i", dir_ + "/" + video, "-map", "0:a",
+                              "-f", "s16le", "-ac", "1", "-y", dir_ + "/sound.raw"});
+        EXPECT_EQ(decode.status, 0) << decode.messages;
         std::vector<uint8_t> bytes = sound_files::ReadBytes(dir_ + "/sound.raw");
         std::vector<int16_t> samples(bytes.size() / 2);
         for (size_t i = 0; i < samples.size(); ++i)

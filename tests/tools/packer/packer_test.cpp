@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "indexed_png.h"
+#include "run_program.h"
 
 namespace {
 
@@ -46,19 +46,15 @@ class PackerTest : public testing::Test {
         art::WriteIndexedPng(Path(name), image);
     }
 
-    Outcome Exec(const std::string& arguments) const {
-        std::string command = "'" + Packer + "' " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string messages;
-        char buffer[256];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) messages.append(buffer, n);
-        int status = pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, messages};
+    Outcome Exec(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), Packer);
+        run_program::Outcome run = run_program::Run(arguments);
+        return {run.status, run.messages};
     }
 
     // Packs NAME.asset into NAME.cpp.
     Outcome Pack(const std::string& name) const {
-        return Exec("'" + Path(name + ".asset") + "' '" + Path(name + ".cpp") + "'");
+        return Exec({Path(name + ".asset"), Path(name + ".cpp")});
     }
 
     // The bytes of the array in a generated source.
@@ -185,16 +181,15 @@ TEST_F(PackerTest, DepfileNamesEveryInputAndHeaderDeclaresEveryArray) {
     Text("m.txt", "3\n");
     Text("T.asset", "name T\nsize 3\nworkbuffer 65533\ntable n.txt\npiece TSecond\ntable m.txt\n");
     Text("U.asset", "name U\nsize 1\ntable m.txt\n");
-    Outcome run =
-        Exec("--depfile '" + Path("T.d") + "' '" + Path("T.asset") + "' '" + Path("T.cpp") + "'");
+    Outcome run = Exec({"--depfile", Path("T.d"), Path("T.asset"), Path("T.cpp")});
     ASSERT_EQ(run.status, 0) << run.messages;
     std::ifstream in(Path("T.d"));
     std::string depfile((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(depfile,
               Path("T.cpp") + ": \\\n  " + Path("n.txt") + " \\\n  " + Path("m.txt") + "\n");
 
-    run = Exec("--depfile '" + Path("assets.d") + "' --header '" + Path("assets.h") + "' '" +
-               Path("T.asset") + "' '" + Path("U.asset") + "'");
+    run = Exec({"--depfile", Path("assets.d"), "--header", Path("assets.h"), Path("T.asset"),
+                Path("U.asset")});
     ASSERT_EQ(run.status, 0) << run.messages;
     std::ifstream header(Path("assets.h"));
     std::string text((std::istreambuf_iterator<char>(header)), {});
@@ -224,8 +219,8 @@ TEST_F(PackerTest, HeaderGivesEachNamedPieceItsPlaceAndSizes) {
     Text("P.asset", "name P\nsize 59\npalette small.png 0 2\npiece PCells\n"
                     "cells strip.png 2 3 4\npiece PRaw\nraw small.png 5 3\ntable n.txt\n"
                     "piece PTable\ntable n.txt\nraw small.png 2 2\n");
-    Outcome run = Exec("--depfile '" + Path("assets.d") + "' --header '" + Path("assets.h") +
-                       "' '" + Path("P.asset") + "'");
+    Outcome run =
+        Exec({"--depfile", Path("assets.d"), "--header", Path("assets.h"), Path("P.asset")});
     ASSERT_EQ(run.status, 0) << run.messages;
     std::ifstream header(Path("assets.h"));
     std::string text((std::istreambuf_iterator<char>(header)), {});

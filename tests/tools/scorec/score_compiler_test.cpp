@@ -2,13 +2,13 @@
 // naming the file and line of the offending step.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "run_program.h"
 
 namespace {
 
@@ -23,14 +23,9 @@ Result Compile(const std::string& name, const std::string& text) {
     std::string path = testing::TempDir() +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
     std::ofstream(path) << text;
-    std::string command =
-        std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result r{0, ""};
-    std::array<char, 256> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) r.messages += buffer.data();
-    r.status = pclose(pipe);
-    return r;
+    run_program::Outcome run =
+        run_program::Run({std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec", path});
+    return {run.status, run.messages};
 }
 
 // A silent song of the right lengths; {track N} marks where a case puts the

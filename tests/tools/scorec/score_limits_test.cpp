@@ -2,14 +2,15 @@
 // number are refused with a message at their line, as any other mistake,
 // instead of hanging the build or ending it with an uncaught exception.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "run_program.h"
+
 namespace {
+
+const std::string Compiler = FROSTNIGHT_BINARY_DIR "/tools/scorec/scorec";
 
 struct Case {
     const char* what;
@@ -43,17 +44,10 @@ TEST_P(ScoreLimits, AreRefusedAtTheirLine) {
         if (c == '/') c = '_';
     std::string path = testing::TempDir() + "score_limits_" + name + ".score";
     std::ofstream(path) << "song A\ntrack 1\n" << GetParam().body;
-    std::string command =
-        std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string messages;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) messages += buffer.data();
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << "the compiler was killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(messages.find(GetParam().message), std::string::npos) << messages;
+    run_program::Outcome run = run_program::Run({Compiler, path});
+    ASSERT_NE(run.status, -1) << "the compiler did not exit by itself\n" << run.messages;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.messages.find(GetParam().message), std::string::npos) << run.messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ScoreLimits, testing::ValuesIn(Cases));
@@ -62,17 +56,12 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreLimits, testing::ValuesIn(Cases));
 TEST(ScoreLimits, SayAMistakeInAPatternOnce) {
     std::string path = testing::TempDir() + "score_limits_repeated.score";
     std::ofstream(path) << "song A\ntrack 1\ndefine p\nQ9\nend\ndefine q\np*100\nend\nq*100\n";
-    std::string command =
-        std::string(FROSTNIGHT_BINARY_DIR) + "/tools/scorec/scorec " + path + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    std::string messages = run_program::Run({Compiler, path}).messages;
     int said = 0;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        said +=
-            std::string(buffer.data()).find("unknown pattern or token 'Q9'") != std::string::npos;
-    pclose(pipe);
-    EXPECT_EQ(said, 1);
+    for (size_t at = 0;
+         (at = messages.find("unknown pattern or token 'Q9'", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 1) << messages;
 }
 
 } // namespace
