@@ -550,6 +550,40 @@ TEST_F(BallsPictureTest, BallsAreFiveSixthsAsTallAsWideSoTheyLookRound) {
     EXPECT_GE(balls.size(), 4u);
 }
 
+// The squares shrink with the rows towards the poles, as on a sphere,
+// instead of running down the ball as straight columns: in every row the
+// middle square (positions 52 to 59) takes no larger share of the row than
+// in the widest row, give or take a pixel and a half; only the 3 pixels a
+// square keeps so as not to flicker may stand above that. And no ball's
+// squares are small enough to shimmer: at its widest row the middle square
+// is at least 6 pixels wide.
+TEST_F(BallsPictureTest, SquaresNarrowTowardsThePolesAndStayLarge) {
+    const std::vector<BallPatch> balls = FindBalls(picture);
+    ASSERT_GE(balls.size(), 4u);
+    for (const BallPatch& b : balls) {
+        // A row's width from rim to rim (a glint may lie between), and the
+        // pixels of its middle square.
+        std::vector<int> left(200, 320), right(200, -1), width(200, 0), middle(200, 0);
+        for (int p : b.pixels) {
+            const int x = p % 320, y = p / 320;
+            const uint8_t v = picture.pixels[size_t(p)];
+            left[size_t(y)] = std::min(left[size_t(y)], x);
+            right[size_t(y)] = std::max(right[size_t(y)], x);
+            width[size_t(y)] = right[size_t(y)] - left[size_t(y)] + 1;
+            const int i = v >= 128 ? v - 128 : v - 16;
+            middle[size_t(y)] += OnBall(v) && i >= 52 && i <= 59;
+        }
+        const int widest = int(std::max_element(width.begin(), width.end()) - width.begin());
+        const double share = double(middle[size_t(widest)]) / width[size_t(widest)];
+        EXPECT_GE(middle[size_t(widest)], 6) << "the ball at " << b.left << "," << b.top;
+        for (int y = b.top; y <= b.bottom; ++y)
+            if (middle[size_t(y)] > 3) {
+                EXPECT_LE(middle[size_t(y)], share * width[size_t(y)] + 1.5)
+                    << "row " << y << " of the ball at " << b.left << "," << b.top;
+            }
+    }
+}
+
 // Where a ball meets the sky it has a dark rim that does not spin (entry
 // 254): no surface pixel touches the sky (240 to 253). Inside the rim, on the side
 // turned from the light, lies a crescent of shadow (255): its pixels lie,

@@ -35,9 +35,9 @@ struct Ball {
 };
 
 // Largest first; none touches another, so each row of a ball is one
-// unbroken stretch of ball pixels. Every ball shows seven squares across,
-// so none is under 32 pixels wide: on a smaller one the squares are only 1
-// to 3 pixels and shimmer as they run round.
+// unbroken stretch of ball pixels. None is under 32 pixels wide: on a
+// smaller one even the larger squares of a small ball would shimmer as
+// they run round.
 const std::vector<Ball> Balls = {{92, 122, 64}, {236, 108, 44}, {188, 170, 26}, {288, 168, 21},
                                  {168, 68, 18}, {290, 60, 16},  {30, 60, 16}};
 
@@ -91,29 +91,45 @@ void AnimatePalette(art::Palette& palette, int c) {
     }
 }
 
-// How a ball's surface is laid out in position indices and bands. Seen
-// from the front, longitude lines crowd together at the rim and latitude
-// bands at the poles; where a checker square would shrink below 2 pixels,
-// it would flicker as the ball spins. So each ball keeps its squares at
-// least 2 pixels wide and high: the latitude bands are as many as allow
-// 2 rows each (up to 14), and the longitude follows the sphere only as far
-// as neighbouring pixels stay within 4 positions of each other (a square
-// is 8 positions wide): `limb` below 1 eases the arc sine where it turns
-// steep at the rim, and `minRing` keeps short rows near the poles from
-// squeezing half a turn into a few pixels.
+// How a ball's surface is laid out in position indices and bands, as a
+// sphere seen from the front: latitude bands of equal angle, which narrow
+// towards the poles, and longitude lines that curve as they run to them.
+// Where a checker square would shrink below 2 pixels, it would flicker as
+// the ball spins; so along each row the longitude follows the sphere only
+// while neighbouring pixels stay at most MaxStep positions apart (a square
+// is 8 positions wide), and from there to the rim it goes on at that
+// steepest step. Near the rim and the poles the squares thus stop shrinking
+// at about 2 pixels instead of crowding into a line.
+//
+// A small ball shows only half a turn of positions across its front half,
+// so that its squares are twice as wide and its bands half as many: there
+// they are a few pixels large instead of 2 or 3.
 struct SurfaceLayout {
     int bands = Bands;
-    double limb = 1, minRing = 0;
+    double span = Positions - 1; // positions from the left rim to the right rim
 };
+
+constexpr double MaxStep = 3.5;
+constexpr double SmallBall = 30; // radius up to which a ball shows the larger squares
 
 double RingRadius(double dy, double r) {
     return std::sqrt(std::max(r * r - dy * dy, 1e-9));
 }
 
+// The longitude of a point dx across a row of radius ring: the sphere's,
+// but never steeper than `steepest` radians per pixel.
+double Longitude(double dx, double ring, double steepest) {
+    const double flat = 1 / steepest; // where the sphere's slope reaches the limit
+    const double bend = std::sqrt(std::max(ring * ring - flat * flat, 0.0));
+    const double along = std::abs(dx);
+    double lon = std::asin(std::min(along, bend) / ring) + std::max(along - bend, 0.0) * steepest;
+    return std::copysign(std::min(lon, Pi / 2), dx);
+}
+
 int PositionIndex(double dx, double dy, double r, const SurfaceLayout& layout) {
-    double u = std::clamp(dx / std::max(RingRadius(dy, r), layout.minRing), -1.0, 1.0);
-    double lon = std::asin(layout.limb * u) / std::asin(layout.limb) * Pi / 2;
-    return std::clamp(int(std::lround((lon + Pi / 2) / Pi * (Positions - 1))), 0, Positions - 1);
+    const double perRadian = layout.span / Pi;
+    const double lon = Longitude(dx, RingRadius(dy, r), MaxStep / perRadian);
+    return std::clamp(int(std::lround((Positions - 1) / 2.0 + lon * perRadian)), 0, Positions - 1);
 }
 
 int BandIndex(double dy, double r, int bands) {
@@ -168,22 +184,15 @@ bool PositionsAreDense(const Ball& b, const SurfaceLayout& layout) {
     return true;
 }
 
-// The roundest layout that keeps every square at least 2 pixels across:
-// of those that do, the one that least straightens the longitude lines.
+// Fourteen bands, or half as many with half the span on a small ball; fewer
+// where a ball is too short for them to be 2 rows high.
 SurfaceLayout LayoutFor(const Ball& b) {
-    SurfaceLayout layout, best;
+    SurfaceLayout layout;
+    if (b.r <= SmallBall) layout.bands = Bands / 2, layout.span = (Positions - 1) / 2.0;
     while (layout.bands > 2 && !BandsAreTall(b, layout.bands)) layout.bands -= 2;
-    double bestCost = 1e9;
-    for (int step = 0; step <= 20; ++step) {
-        layout.limb = 0.999 - step * 0.025;
-        for (layout.minRing = 0; layout.minRing <= 2 * b.r; layout.minRing += 1)
-            if (PositionsAreDense(b, layout)) break;
-        double cost = 2 * (1 - layout.limb) + layout.minRing / b.r;
-        if (layout.minRing <= 2 * b.r && cost < bestCost) best = layout, bestCost = cost;
-    }
-    if (bestCost > 1e8)
-        throw std::runtime_error("balls: no layout keeps the squares 2 pixels wide");
-    return best;
+    if (!PositionsAreDense(b, layout))
+        throw std::runtime_error("balls: a checker square is under 2 pixels wide");
+    return layout;
 }
 
 uint8_t SurfaceIndex(double dx, double dy, double r, const SurfaceLayout& layout) {
