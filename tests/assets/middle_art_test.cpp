@@ -49,6 +49,11 @@ class ScrollerFontTest : public testing::Test {
         for (int w; in >> w;) widths.push_back(w);
     }
     bool Ink(int glyph, int x, int y) const { return strip.at(glyph * CellWidth + x, y) != 0; }
+    // Ink of the strokes themselves, not the fill of a counter.
+    bool Stroke(int glyph, int x, int y) const {
+        return Ink(glyph, x, y) && strip.at(glyph * CellWidth + x, y) != CounterFill;
+    }
+    static constexpr uint8_t CounterFill = 118;
     IndexedImage strip;
     std::vector<int> widths;
 };
@@ -79,9 +84,16 @@ TEST_F(ScrollerFontTest, InkStaysWithinTheGlyphsWidth) {
     }
 }
 
-// Letters and digits fill the band from its top row to its bottom row and
-// use their full width, so that all of them stand at one cap height.
-TEST_F(ScrollerFontTest, LettersAndDigitsFillTheBandHeightAndWidth) {
+// Letters and digits stand from the band's second row to its last but one
+// and use their full width, so that all of them stand at one cap height
+// with a row of the band's stripes above and below; no glyph touches the
+// band's top or bottom row.
+TEST_F(ScrollerFontTest, LettersAndDigitsStandOneRowInsideTheBandAtFullWidth) {
+    for (int g = 0; g < Glyphs; ++g)
+        for (int x = 0; x < CellWidth; ++x) {
+            EXPECT_FALSE(Ink(g, x, 0)) << g << " at " << x;
+            EXPECT_FALSE(Ink(g, x, CellHeight - 1)) << g << " at " << x;
+        }
     std::vector<int> tall;
     for (int g = 0; g < 26; ++g) tall.push_back(g);
     for (int g = 33; g < 43; ++g) tall.push_back(g);
@@ -92,32 +104,71 @@ TEST_F(ScrollerFontTest, LettersAndDigitsFillTheBandHeightAndWidth) {
                 if (Ink(g, x, y))
                     top = std::min(top, y), bottom = std::max(bottom, y),
                     right = std::max(right, x);
-        EXPECT_EQ(top, 0) << g;
-        EXPECT_EQ(bottom, CellHeight - 1) << g;
+        EXPECT_EQ(top, 1) << g;
+        EXPECT_EQ(bottom, CellHeight - 2) << g;
         EXPECT_GE(right, ExpectedWidths[size_t(g)] - 2) << g;
     }
 }
 
 // The band behind the glyphs is blue stripes: a dark outline runs all
 // round every glyph, the counters included, so that no stroke melts into a
-// stripe. An ink pixel with any of its eight neighbours bare (or off the
-// cell) is the outline's entry; no pixel inside is.
+// stripe or into a counter's fill. A stroke pixel with any of its eight
+// neighbours bare or filled (or off the cell) is the outline's entry; no
+// pixel inside is.
 TEST_F(ScrollerFontTest, EveryGlyphHasADarkOutlineAllRound) {
     const uint8_t outline = 116;
     for (int g = 0; g < Glyphs; ++g)
         for (int y = 0; y < CellHeight; ++y)
             for (int x = 0; x < CellWidth; ++x) {
-                if (!Ink(g, x, y)) continue;
+                if (!Stroke(g, x, y)) continue;
                 bool edge = false;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
                         edge = edge || nx < 0 || ny < 0 || nx >= CellWidth || ny >= CellHeight ||
-                               !Ink(g, nx, ny);
+                               !Stroke(g, nx, ny);
                     }
                 EXPECT_EQ(strip.at(g * CellWidth + x, y) == outline, edge)
                     << "glyph " << g << " at " << x << "," << y;
             }
+}
+
+// The stripes must not flicker through the holes of A, D, O, R and the
+// like: every bare pixel of a cell is reached from the cell's edge without
+// crossing ink, and the counters' dark gold (and only it) lies inside the
+// strokes, touching no bare pixel.
+TEST_F(ScrollerFontTest, CountersAreFilledWithDarkGold) {
+    int filled = 0;
+    for (int g = 0; g < Glyphs; ++g) {
+        std::vector<bool> open(size_t(CellWidth * CellHeight), false);
+        std::vector<std::pair<int, int>> stack;
+        auto reach = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= CellWidth || y >= CellHeight || Ink(g, x, y) ||
+                open[size_t(y * CellWidth + x)])
+                return;
+            open[size_t(y * CellWidth + x)] = true;
+            stack.push_back({x, y});
+        };
+        for (int x = 0; x < CellWidth; ++x) reach(x, 0), reach(x, CellHeight - 1);
+        for (int y = 0; y < CellHeight; ++y) reach(0, y), reach(CellWidth - 1, y);
+        while (!stack.empty()) {
+            auto [x, y] = stack.back();
+            stack.pop_back();
+            reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+        }
+        for (int y = 0; y < CellHeight; ++y)
+            for (int x = 0; x < CellWidth; ++x) {
+                EXPECT_TRUE(Ink(g, x, y) || open[size_t(y * CellWidth + x)])
+                    << "an open counter in glyph " << g << " at " << x << "," << y;
+                if (Ink(g, x, y) && !Stroke(g, x, y)) {
+                    ++filled;
+                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                        EXPECT_TRUE(Ink(g, x + dx, y + dy))
+                            << "fill on the band in glyph " << g << " at " << x << "," << y;
+                }
+            }
+    }
+    EXPECT_GT(filled, 0);
 }
 
 // The strokes are heavy: below the middle bar the left stem of every letter

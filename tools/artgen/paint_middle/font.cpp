@@ -1,8 +1,11 @@
-// The scroller's font: 44 glyphs of 18 rows in the gold-chrome ramp 116 to
-// 127, built from heavy rounded-square strokes so that every glyph has the
-// same cap height and stroke weight, then shaded like polished gold inside
-// a dark outline: a chrome gradient from top to bottom, light from the
-// upper left.
+// The scroller's font: 44 glyphs in cells of 18 rows in the gold-chrome
+// ramp 116 to 127, built from heavy rounded-square strokes so that every
+// glyph has the same cap height and stroke weight, then shaded like
+// polished gold inside a dark outline: a chrome gradient from top to
+// bottom, light from the upper left. The letters stand in rows 1 to 16, so
+// that a row of the band's stripes frames them above and below, and their
+// counters are filled with a dark gold, so that the stripes do not flicker
+// through the holes of A, D, O and R.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,9 +30,12 @@ constexpr int CellWidth = assets::ScrollerGlyphsWidth, CellHeight = assets::Scro
 // The glyphs are shaded in the font's ramp, which the title palette holds.
 constexpr uint8_t Darkest = art::ScrollerFontRampFirst;
 
-// The strokes are measured in pixels from the cell's top-left corner; every
-// letter and digit is as tall as the cell.
+// The strokes are measured in pixels from the cell's top-left corner on a
+// letter 18 units tall (H); drawn, the units down are pressed into the
+// rows between a bare row at the top and one at the bottom.
 constexpr double H = CellHeight;
+constexpr int Margin = 1; // bare rows above and below every glyph
+constexpr double Squash = (H - 2 * Margin) / H;
 constexpr double Stem = 6.0;           // width of vertical strokes
 constexpr double Bar = 4.5;            // height of horizontal strokes
 constexpr double Outer = 6.5;          // radius of outer rounded corners
@@ -306,19 +312,20 @@ const std::array<Glyph, GlyphCount> Font = {{
 
 void Draw(ShapeCanvas& c, const Stroke& s, double w) {
     std::vector<Point> points;
-    for (const Spot& spot : s.spots) points.push_back({spot.x.In(w), spot.y});
+    for (const Spot& spot : s.spots) points.push_back({spot.x.In(w), Margin + spot.y * Squash});
     const Point a = points[0];
     switch (s.kind) {
     case Stroke::Kind::Box: {
         const Corners& r = s.corners;
-        c.RoundRect(a.x, a.y, points[1].x, points[1].y, r.tl, r.tr, r.br, r.bl, s.ink);
+        c.RoundRect(a.x, a.y, points[1].x, points[1].y, r.tl * Squash, r.tr * Squash, r.br * Squash,
+                    r.bl * Squash, s.ink);
         break;
     }
     case Stroke::Kind::Line:
         c.Line(a, points[1], s.width, s.ink);
         break;
     case Stroke::Kind::Oval:
-        c.Ellipse(a.x, a.y, s.width, s.height, s.ink);
+        c.Ellipse(a.x, a.y, s.width, s.height * Squash, s.ink);
         break;
     case Stroke::Kind::Polygon:
         c.Polygon(points, s.ink);
@@ -333,15 +340,39 @@ int GlyphOf(char ch) {
     return -1;
 }
 
-// The chrome gradient down the face (shade 2 to 11 of the ramp, 116 + shade):
+// The chrome gradient down the face (shade 3 to 11 of the ramp, 116 + shade):
 // bright sky above, a dark horizon just below the middle, a lighter ground.
-// Rows 0 and 17 are the outline.
-constexpr std::array<int, CellHeight> RowShade = {11, 11, 11, 10, 10, 9, 9, 8, 7,
-                                                  3,  5,  6,  7,  8,  8, 7, 6, 5};
-constexpr int Outline = 0, DeepShadow = 1;
+// Rows 1 and 16 are the outline, rows 0 and 17 bare.
+constexpr std::array<int, CellHeight> RowShade = {0, 0, 11, 11, 10, 10, 9, 8, 7,
+                                                  3, 5, 6,  7,  8,  7,  6, 0, 0};
+// Shade 2, which the face never takes, fills the counters.
+constexpr int Outline = 0, DeepShadow = 1, Counter = 2;
+
+// The bare pixels of a glyph that the band cannot be reached from without
+// crossing ink: the holes of A, B, D, O and the like.
+std::vector<bool> Counters(const std::vector<bool>& ink, int w) {
+    std::vector<bool> open(ink.size(), false);
+    std::vector<std::pair<int, int>> stack;
+    auto reach = [&](int x, int y) {
+        const size_t p = size_t(y * w + x);
+        if (x < 0 || y < 0 || x >= w || y >= CellHeight || ink[p] || open[p]) return;
+        open[p] = true;
+        stack.push_back({x, y});
+    };
+    for (int x = 0; x < w; ++x) reach(x, 0), reach(x, CellHeight - 1);
+    for (int y = 0; y < CellHeight; ++y) reach(0, y), reach(w - 1, y);
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
+    }
+    std::vector<bool> counters(ink.size());
+    for (size_t p = 0; p < ink.size(); ++p) counters[p] = !ink[p] && !open[p];
+    return counters;
+}
 
 // Shades the ink of one glyph: a dark outline all round (every ink pixel
-// that touches the band, also across a corner), and inside it the row's
+// that touches the band or a counter, also across a corner), and inside it the row's
 // chrome shade, lit a step along the edges that face the light from the
 // upper left and sunk into the deep shadow along the lower and right ones.
 void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, int cellX) {
@@ -354,8 +385,10 @@ void ShadeGlyph(const std::vector<bool>& ink, int w, art::IndexedImage& strip, i
                 if (!at(x + dx, y + dy)) return true;
         return false;
     };
+    const std::vector<bool> counters = Counters(ink, w);
     for (int y = 0; y < CellHeight; ++y)
         for (int x = 0; x < w; ++x) {
+            if (counters[size_t(y * w + x)]) strip.at(cellX + x, y) = uint8_t(Darkest + Counter);
             if (!at(x, y)) continue;
             int shade = RowShade[size_t(y)];
             if (edge(x, y))
@@ -412,7 +445,9 @@ void PaintScrollerFont(const std::string& assets, const std::string& previews) {
         ShapeCanvas canvas(w, CellHeight);
         for (const Stroke& stroke : glyph.strokes) Draw(canvas, stroke, w);
         std::vector<bool> ink(size_t(w * CellHeight));
-        for (int y = 0; y < CellHeight; ++y)
+        // Strokes that run out of the letter's rows (the arms of K and X)
+        // end at its top and bottom rows, as at the edges of the cell.
+        for (int y = Margin; y < CellHeight - Margin; ++y)
             for (int x = 0; x < w; ++x) ink[size_t(y * w + x)] = canvas.Coverage(x, y) >= 0.5;
         ShadeGlyph(ink, w, strip, g * CellWidth);
     }
