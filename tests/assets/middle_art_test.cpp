@@ -377,6 +377,28 @@ TEST_F(SpritePictureTest, FaceTakesTheLightShadesAndTheExtrusionTheDark) {
     EXPECT_GT(faces, 2 * extrusion);
 }
 
+// The light falls from above: white (9) only on a top edge of the face,
+// never on a pixel with face above it, and under it the face goes on in
+// white or pale ice (10), so the highlight fades into the letter rather
+// than standing on it as a grey stroke.
+TEST_F(SpritePictureTest, WhiteHighlightsOnlyTheTopEdgesAndFadesIn) {
+    auto face = [&](int x, int y) {
+        return y >= CellSize && picture.at(x, y) >= 9 && picture.at(x, y) <= 12;
+    };
+    int whites = 0;
+    for (int y = CellSize; y + 1 < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if (picture.at(x, y) != 9) continue;
+            ++whites;
+            EXPECT_FALSE(face(x, y - 1)) << "white under the face at " << x << "," << y;
+            const uint8_t below = picture.at(x, y + 1);
+            if (face(x, y + 1)) {
+                EXPECT_TRUE(below == 9 || below == 10) << x << "," << y + 1 << ": " << int(below);
+            }
+        }
+    EXPECT_GT(whites, 0);
+}
+
 // The sprite's centre runs along y = 110.5 - (x - 12) / 6. The lettering
 // is slanted to that line and centred on it: in every inked column its ink
 // stays within a letter height of the line, and on average the middle of
@@ -435,6 +457,18 @@ TEST_F(PalettePairTest, LogoRampRunsFromWhiteToDarkest) {
     for (int i = 10; i <= 16; ++i)
         EXPECT_LT(Brightness(logo[size_t(i)]), Brightness(logo[size_t(i - 1)])) << i;
     EXPECT_GT(Brightness(logo[16]), 0);
+}
+
+// The scene shows the lettering at about half strength, where pale blues
+// turn to grey: the body of the face (11 and 12) is a saturated ice cyan,
+// blue at full, green at least three quarters of it, hardly any red.
+TEST_F(PalettePairTest, FaceBodyIsSaturatedIceCyan) {
+    for (int i : {11, 12}) {
+        const Rgb6 c = logo[size_t(i)];
+        EXPECT_EQ(c.b, 63) << i;
+        EXPECT_GE(4 * c.g, 3 * c.b) << i;
+        EXPECT_LE(8 * c.r, c.g) << i;
+    }
 }
 
 // Seen through darker glass a sprite colour looks darker, and each blend

@@ -33,18 +33,20 @@ constexpr std::array<art::Rgb6, 8> SpriteColours = {{{30, 0, 6},
                                                      {56, 63, 58}}};
 
 // The lettering's shades 9 (white) to 16 (darkest). The scene shows them at
-// about half strength, so the face (9 to 12) keeps blue at full and steps
-// down in red and green only: pale ice that still reads as light on black.
-// The extrusion (13 to 15) is a deeper blue turned from the light, and 16
-// the outline and the shadow.
+// about half strength, where 63 comes out as 33, so the face is ice cyan
+// with green and blue at full: the brightest hue that still reads as a
+// colour on black, not as grey. White is the highlight along the top edges
+// and 10, a pale ice, carries it down into the cyan body (11) and the
+// deeper ice of the lower half (12). The extrusion (13 to 16) turns bluer
+// and darker towards the back, as shadows on ice do.
 constexpr std::array<art::Rgb6, 8> LogoShades = {{{63, 63, 63},
-                                                  {36, 60, 63},
-                                                  {18, 48, 63},
-                                                  {6, 34, 63},
-                                                  {2, 19, 50},
-                                                  {1, 11, 38},
-                                                  {0, 5, 27},
-                                                  {0, 2, 17}}};
+                                                  {34, 63, 63},
+                                                  {0, 63, 63},
+                                                  {0, 50, 63},
+                                                  {0, 28, 52},
+                                                  {0, 19, 42},
+                                                  {0, 11, 32},
+                                                  {0, 5, 22}}};
 
 constexpr uint8_t FirstShade = FirstLogoShade, Background = SpriteBackground;
 constexpr int CellSize = SpriteSize, CellCount = SpriteCellCount;
@@ -177,23 +179,20 @@ int Lettering::ExtrusionStep(int x, int y) const {
     return 0;
 }
 
-// The face: a white rim where the light falls on the top and left edges,
-// then pale to deeper ice down the letter in three bands. Where one band
-// meets the next, the pixels that the band edge cuts near the middle take
-// the two shades in a checker, so the edge runs smoothly along the slant
-// instead of in steps of six pixels.
+// The face, lit from above: white along the top edges and two rows of
+// pale ice under it, so the highlight fades into the letter instead of
+// standing on it as a stroke; pale ice down the left edges; then the cyan
+// body and, below the middle of the cap height, deeper ice. Where the two
+// meet, the pixels that the band edge cuts near the middle take both
+// shades in a checker, so the edge runs smoothly along the slant instead
+// of in steps of six pixels.
 uint8_t Lettering::FaceShade(int x, int y) const {
-    if (!Face(x, y - 1) || !Face(x - 1, y)) return FirstShade;
-    static constexpr std::array<double, 2> Edges = {11.0, 21.0}; // rows below the cap height
-    const double top = Row(x, y) - 0.5;                          // of the pixel
-    int band = 0;
-    for (double edge : Edges) {
-        double above = std::clamp(edge - top, 0.0, 1.0); // of the pixel, in the band above
-        if (above >= 0.7) break;
-        if (above > 0.3 && (x + y) % 2 == 0) break;
-        ++band;
-    }
-    return uint8_t(FirstShade + 1 + band);
+    if (!Face(x, y - 1)) return FirstShade;
+    if (!Face(x, y - 2) || !Face(x, y - 3) || !Face(x - 1, y)) return FirstShade + 1;
+    constexpr double Edge = 16.0; // rows below the cap height
+    const double above = std::clamp(Edge - (Row(x, y) - 0.5), 0.0, 1.0); // of the pixel
+    const bool upper = above >= 0.7 || (above > 0.3 && (x + y) % 2 == 0);
+    return uint8_t(FirstShade + (upper ? 2 : 3));
 }
 
 // The extrusion's sides are turned from the light: those under an edge of
