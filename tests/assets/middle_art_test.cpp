@@ -273,12 +273,10 @@ TEST_F(SpritePictureTest, MonogramShrinksFromCellZeroToCellFour) {
     EXPECT_TRUE(greens);
 }
 
-// The cells are the hand-pixelled maps, colour for colour: the red F
-// (colours 1 to 4) left of the green N (5 to 8) with at least a column of
-// background between them, so that the two never run together even in the
-// smallest cell, stepping down in size from a 22 x 21 monogram, the largest
-// whose trail the moving sprite still wipes (the scene's tests run the
-// path), to one at most half as tall, so that near and far look apart.
+// The cells are the hand-pixelled maps, colour for colour, stepping down
+// in size from a 22 x 21 monogram, the largest whose trail the moving
+// sprite still wipes (the scene's tests run the path), to one at most half
+// as tall, so that near and far look apart.
 TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
     std::ifstream in(Middle + "sprite-cells.txt");
     std::vector<std::string> rows;
@@ -288,19 +286,15 @@ TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
     int previousWidth = CellSize, previousHeight = CellSize, largestHeight = 0;
     for (int c = 0; c < 5; ++c) {
         int left = CellSize, right = -1, top = CellSize, bottom = -1;
-        int lastRed = -1, firstGreen = CellSize;
         for (int i = 0; i < CellSize; ++i)
             for (int j = 0; j < CellSize; ++j) {
                 char pixel = rows[size_t(c * CellSize + i)][size_t(j)];
                 uint8_t v = picture.at(c * CellSize + j, i);
                 EXPECT_EQ(v, pixel == '.' ? 255 : pixel - '0') << c << ": " << j << "," << i;
                 if (v == 255) continue;
-                if (v <= 4) lastRed = std::max(lastRed, j);
-                if (v >= 5) firstGreen = std::min(firstGreen, j);
                 left = std::min(left, j), right = std::max(right, j);
                 top = std::min(top, i), bottom = std::max(bottom, i);
             }
-        EXPECT_LT(lastRed + 1, firstGreen) << "cell " << c;
         int width = right - left + 1, height = bottom - top + 1;
         if (c == 0) {
             EXPECT_EQ(width, 22);
@@ -316,10 +310,64 @@ TEST_F(SpritePictureTest, CellsAreTheHandPixelledMonogramsSteppingDown) {
     }
 }
 
-// Each letter is a block lit from the upper left with an edge all round:
-// where the background lies to the left of a letter's pixel (and not
-// below it) the pixel is its lightest colour, 4 or 8; where the background
-// lies below it (and not to the left) its darkest, 1 or 5. Corners that
+// Each monogram is a Christmas bauble: a cap (and loop) on top, the rows
+// at most a third as wide as the ball; under it a red ball, round as the
+// 4:3 screen shows it (its rows 5/6 of its width, within a row), widening
+// to its middle and then narrowing; on the ball the letters in white (8),
+// with a column between the F and the N that holds none of it, so that
+// the two never run together even in the smallest cell.
+TEST_F(SpritePictureTest, MonogramsAreRedBaublesWithTheLettersApart) {
+    for (int c = 0; c < 5; ++c) {
+        std::vector<int> widths; // per row of the monogram, first to last pixel
+        int widest = 0;
+        for (int i = 0; i < CellSize; ++i) {
+            int left = CellSize, right = -1;
+            for (int j = 0; j < CellSize; ++j)
+                if (picture.at(c * CellSize + j, i) != 255) left = std::min(left, j), right = j;
+            if (right < 0 && widths.empty()) continue;
+            if (right < 0) break;
+            widths.push_back(right - left + 1);
+            widest = std::max(widest, right - left + 1);
+        }
+        const int top = [&] {
+            for (int i = 0; i < CellSize; ++i)
+                for (int j = 0; j < CellSize; ++j)
+                    if (picture.at(c * CellSize + j, i) != 255) return i;
+            return CellSize;
+        }();
+        size_t cap = 0;
+        while (cap < widths.size() && 3 * widths[cap] <= widest) ++cap;
+        EXPECT_GE(cap, 1u) << "cell " << c << ": no cap";
+        const int ballRows = int(widths.size() - cap);
+        EXPECT_NEAR(6 * ballRows, 5 * widest, 6)
+            << "cell " << c << ": " << widest << " x " << ballRows;
+        bool narrowing = false;
+        int reds = 0, pixels = 0;
+        std::vector<bool> letterColumn(CellSize, false);
+        for (size_t r = cap; r < widths.size(); ++r) {
+            if (r > cap && widths[r] < widths[r - 1]) narrowing = true;
+            if (narrowing) {
+                EXPECT_LE(widths[r], widths[r - 1]) << "cell " << c << " row " << r;
+            }
+            for (int j = 0; j < CellSize; ++j) {
+                const uint8_t v = picture.at(c * CellSize + j, top + int(r));
+                pixels += v != 255;
+                reds += v >= 1 && v <= 4;
+                if (v == 8) letterColumn[size_t(j)] = true;
+            }
+        }
+        EXPECT_GT(2 * reds, pixels) << "cell " << c;
+        int runs = 0;
+        for (int j = 0; j < CellSize; ++j)
+            runs += letterColumn[size_t(j)] && (j == 0 || !letterColumn[size_t(j - 1)]);
+        EXPECT_GE(runs, 2) << "cell " << c << ": the F and the N run together";
+    }
+}
+
+// Each bauble is lit from the upper left, with an edge all round: where
+// the background lies to the left of a pixel (and not below it) the pixel
+// is a lightest colour, 4 or 8; where the background lies below it (and
+// not to the left) a darkest, 1 or 5. Corners that
 // face both ways may take either.
 TEST_F(SpritePictureTest, MonogramEdgesAreLitOnTheLeftAndDarkBelow) {
     auto background = [&](int c, int j, int i) {

@@ -1,7 +1,7 @@
-// The sprite bounce scene: five sizes of the FN monogram in the picture's
-// top-left corner, the slanted FROSTNIGHT lettering along the sprite's path,
-// and the palette pair whose blend entries show the sprite through the
-// lettering like tinted glass.
+// The sprite bounce scene: five sizes of the FN monogram on a Christmas
+// bauble in the picture's top-left corner, the slanted FROSTNIGHT
+// lettering along the sprite's path, and the palette pair whose blend
+// entries show the sprite through the lettering like tinted glass.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,9 +20,9 @@ namespace middle {
 namespace {
 
 // Sprite colours 1 to 8: four reds, then four greens, dark to light,
-// saturated so that the small monogram reads on the black screen; the
-// lightest of each a snow white, warm for the F and cool for the N, for
-// the edges that face the light.
+// saturated so that the small bauble reads on the black screen; the
+// lightest of each a snow white: warm for the ball's lit edge, highlight
+// and cap, cool for the letters and the loop.
 constexpr std::array<art::Rgb6, 8> SpriteColours = {{{30, 0, 6},
                                                      {50, 4, 8},
                                                      {63, 16, 10},
