@@ -619,6 +619,20 @@ TEST_F(TitleArt, MoonHasAGlowHaloAndALightBeltUnderTheSleigh) {
         }
 }
 
+// The black silhouette crosses rows 18 to 24 on clean white: there the
+// disc is its lightest grey from the limb's darker band (two pixels at
+// either end of a row) across to the other, with no sea or crater in it.
+TEST_F(TitleArt, MoonIsPlainLightestGreyUnderTheSleigh) {
+    for (int y = 18; y <= 24; ++y) {
+        int first = 52, last = -1;
+        for (int x = 0; x < 52; ++x)
+            if (moon.at(x, y) >= 2) first = std::min(first, x), last = std::max(last, x);
+        ASSERT_GT(last - first, 30) << "row " << y;
+        for (int x = first + 2; x <= last - 2; ++x)
+            EXPECT_EQ(moon.at(x, y), 4) << "not plain under the sleigh at " << x << "," << y;
+    }
+}
+
 // The limb is crisp: the halo ends in a clean round edge with no loose
 // pixels beyond it (each of its pixels has two or more neighbours side by
 // side that are halo or disc; a stray one reads as fur), and the disc's

@@ -1,26 +1,21 @@
 // The full moon: a disc that looks round on the 320 x 200 screen (its pixels
-// are taller than wide), with its seas, bright ray craters and a few
-// round highland craters, in flat areas of the moon's greys: highlands,
-// rays and crater floors lightest (entry 4), then the seas (3) and their
-// deep middles (2). The limb is smoothed: a pixel that the disc only
-// partly covers takes a grey between its surface's and the darkest, so the
-// outline steps round instead of running flat across the top, and a band
-// along the limb is a step darker than the middle. Around it the darkest
-// grey (1) is a ring of moonlight in the black sky with a clean round
-// outer edge. No dither on the disc itself, so it stays clean at 1:1.
-// The seas are drawn as they lie but so that the disc does not read as a
-// face: the deep middle of the north west is one long stretch from the
-// great round sea into the ocean, not an eye beside another. Their
-// outlines are smooth and irregular: each sea is a sum of soft blobs,
-// warped a little by noise, cut at one level where most of a pixel lies.
-// The disc sits high in its image, so that a few rows of sky stay between
-// the risen moon and the logo below it. The sleigh crosses rows 18 to 24 of
-// the image: there the disc is a belt of the two lightest greys, so the
-// black silhouette stands out all the way across.
+// are taller than wide), with three soft seas and two bright young craters,
+// in flat areas of the moon's greys: highlands and crater floors lightest
+// (entry 4), then the seas (3) and their deep middles (2). The limb is
+// smoothed: a pixel that the disc only partly covers takes a grey between
+// its surface's and the darkest, so the outline steps round instead of
+// running flat across the top, and a band along the limb is a step darker
+// than the middle. Around it the darkest grey (1) is a ring of moonlight in
+// the black sky with a clean round outer edge. No dither on the disc
+// itself, so it stays clean at 1:1. The seas' outlines are smooth: each sea
+// is a sum of soft blobs, warped a little by noise, cut at one level where
+// most of a pixel lies. The disc sits high in its image, so that a few rows
+// of sky stay between the risen moon and the logo below it. The sleigh
+// crosses rows 18 to 24 of the image: there the disc is plain highland,
+// the lightest grey from limb band to limb band, so the black silhouette
+// stands out clean all the way across.
 #include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "title.h"
 
@@ -49,33 +44,26 @@ template <size_t N> double Field(const Blob (&blobs)[N], double u, double v) {
     return sum;
 }
 
-// The seas as they lie, a step darker than the highlands: the ocean down
-// the left limb with the great round sea of the north running into it,
-// the cold sea along the north, the clear and the tranquil seas in the
-// east with the lone oval by the right limb, the fertile and nectar seas
-// south of them, and the clouds and moisture seas in the south west.
+// The seas, a step darker than the highlands, in three soft shapes that
+// keep clear of the belt the sleigh crosses: in the north west the ocean
+// and the great round sea as one, in the north east the clear and the
+// tranquil seas, and the clouds sea in the south west.
 constexpr Blob Seas[] = {
-    {-0.78, -0.28, 0.20, 0.40}, {-0.68, 0.10, 0.19, 0.24},  {-0.58, -0.50, 0.20, 0.18}, // ocean
-    {-0.34, -0.48, 0.28, 0.22}, {-0.14, -0.56, 0.18, 0.14}, {-0.46, -0.22, 0.14, 0.12}, // north
-    {-0.02, -0.78, 0.15, 0.11}, {0.24, -0.76, 0.12, 0.10},                              // cold
-    {0.26, -0.48, 0.19, 0.17},  {0.46, -0.14, 0.21, 0.18},  {0.28, -0.04, 0.14, 0.12},  // east
-    {0.06, -0.22, 0.09, 0.07},  {0.80, -0.32, 0.11, 0.15},                              // bay, oval
-    {0.74, 0.14, 0.11, 0.18},   {0.54, 0.30, 0.10, 0.10},  // south east
-    {-0.26, 0.38, 0.22, 0.15},  {-0.56, 0.42, 0.13, 0.11}, // south west
+    {-0.50, -0.55, 0.36, 0.26}, {-0.76, -0.40, 0.16, 0.14}, // north west
+    {0.40, -0.56, 0.24, 0.20},  {0.60, -0.42, 0.12, 0.10},  // north east
+    {-0.22, 0.63, 0.34, 0.15},  {-0.50, 0.56, 0.14, 0.12},  // south west
 };
 
-// The seas' deep middles, a step darker again, all north or south of the
-// belt that the sleigh crosses, each a rounded patch: one long stretch in
-// the north west from the great round sea into the ocean, and one in the
-// clouds sea of the south west.
+// The seas' deep middles, a step darker again: one rounded stretch in the
+// north west from the great round sea into the ocean, and a smaller one in
+// the clouds sea.
 constexpr Blob Deeps[] = {
-    {-0.72, -0.42, 0.13, 0.17},
-    {-0.56, -0.58, 0.14, 0.10},
-    {-0.36, -0.52, 0.22, 0.15},
-    {-0.36, 0.52, 0.16, 0.13},
+    {-0.52, -0.58, 0.28, 0.14},
+    {-0.28, 0.64, 0.16, 0.08},
 };
 
-// The rows of the light belt, where the sleigh crosses: no deep sea there.
+// The rows of the light belt, where the sleigh crosses, with a row to
+// spare above and below: plain highland there, no seas, rays or craters.
 constexpr int BeltFirst = 17, BeltLast = 25;
 
 // How far in from the limb the disc darkens by a step, in pixel widths.
@@ -86,66 +74,29 @@ constexpr double LimbBand = 1.1;
 // the outline where the field reaches one half wanders like a real shore
 // instead of following the blobs' ellipses.
 template <size_t N> double SeaField(const Blob (&blobs)[N], double u, double v, uint32_t seed) {
-    double wu = u + 0.05 * Noise2(u * 4.0 + 3.1, v * 4.0, seed),
-           wv = v + 0.05 * Noise2(u * 4.0, v * 4.0 + 7.3, seed + 1);
+    double wu = u + 0.03 * Noise2(u * 4.0 + 3.1, v * 4.0, seed),
+           wv = v + 0.03 * Noise2(u * 4.0, v * 4.0 + 7.3, seed + 1);
     return Field(blobs, wu, wv) + 0.03 * Fbm2(u * 6.0, v * 6.0, 2, seed + 2);
 }
 
-// A ray crater: streaks of its bright ejecta run out over the seas.
-struct RayCrater {
-    double u, v, radius;         // radius in pixels of the bright floor
-    std::vector<double> rayEnds; // (u, v) pairs where its rays end
+// A bright young crater: a light floor with a rim of shadow on the side
+// away from the light.
+struct BrightCrater {
+    double u, v, radius; // radius in pixels of the bright floor
 };
 
-const std::vector<RayCrater>& RayCraters() {
-    static const std::vector<RayCrater> craters = {
-        // the young crater of the south, whose long rays run up across the
-        // southern seas
-        {-0.04, 0.80, 1.2, {-0.24, 0.50, 0.12, 0.46, -0.50, 0.62, 0.40, 0.66}},
-        // the bright splash in the ocean's bay, south of the great round sea
-        {-0.30, -0.20, 1.2, {-0.16, -0.38, -0.48, -0.36, -0.12, -0.14, -0.50, -0.10}},
-    };
-    return craters;
-}
-
-double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
-    double dx = bx - ax, dy = by - ay;
-    double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - ax - t * dx, py - ay - t * dy);
-}
-
-// Whether a pixel lies on a ray, measured in pixels so that rays stay one
-// pixel wide; they thin out towards their ends.
-bool OnRay(double x, double y) {
-    for (const RayCrater& c : RayCraters()) {
-        double cx = CentreX + c.u * RadiusX, cy = CentreY + c.v * RadiusY;
-        for (size_t i = 0; i + 1 < c.rayEnds.size(); i += 2) {
-            double ex = CentreX + c.rayEnds[i] * RadiusX, ey = CentreY + c.rayEnds[i + 1] * RadiusY;
-            double along = std::hypot(x - cx, y - cy) / std::hypot(ex - cx, ey - cy);
-            if (along > 1.0) continue;
-            if (SegmentDistance(x, y, cx, cy, ex, ey) < 0.6 - 0.25 * along) return true;
-        }
-    }
-    return false;
-}
-
-// Highland craters: a round rim a step darker than the ground, a light
-// floor inside, round on the screen (measured in pixel widths, a row
-// counting 1.2).
-struct Crater {
-    double u, v, radius; // radius in pixels
-};
-
-constexpr Crater Craters[] = {{0.24, 0.56, 3.1}, {0.54, -0.60, 2.7}, {0.56, 0.30, 2.3}};
+// The young crater of the south, and the bright splash on the south shore
+// of the great round sea.
+constexpr BrightCrater BrightCraters[] = {{-0.04, 0.80, 1.2}, {-0.46, -0.44, 1.2}};
 
 // A sea's step where the pixel's 3 x 3 samples mostly lie, so that shores
 // run round instead of stepping along the rows.
-Step SeaStep(double x, double y, bool belt) {
+Step SeaStep(double x, double y) {
     int deep = 0, sea = 0;
     for (int sy = -1; sy <= 1; ++sy)
         for (int sx = -1; sx <= 1; ++sx) {
             double u = (x + sx / 3.0 - CentreX) / RadiusX, v = (y + sy / 3.0 - CentreY) / RadiusY;
-            deep += !belt && SeaField(Deeps, u, v, 95) > 0.5;
+            deep += SeaField(Deeps, u, v, 95) > 0.5;
             sea += SeaField(Seas, u, v, 91) > 0.5;
         }
     if (deep >= 5) return Sea;
@@ -154,24 +105,17 @@ Step SeaStep(double x, double y, bool belt) {
 
 // The grey step of a pixel's surface, as if the disc covered it whole.
 Step GreyStep(double x, double y) {
-    bool belt = y >= BeltFirst && y < BeltLast + 1;
-    Step step = SeaStep(x, y, belt);
-    // Rays lighten the seas by a step; the highlands are as light already.
-    if (step < Highland && OnRay(x, y)) step = Step(step + 1);
-    for (const RayCrater& c : RayCraters()) {
-        double d = std::hypot(x - (CentreX + c.u * RadiusX), y - (CentreY + c.v * RadiusY));
-        double away = (x - (CentreX + c.u * RadiusX)) + (y - (CentreY + c.v * RadiusY));
-        if (d < c.radius)
-            step = Highland;
-        else if (d < c.radius + 1.0 && away > 0.0)
-            step = std::min(step, Edge); // a rim of shadow on the side away from the light
-    }
-    for (const Crater& c : Craters) {
-        double d = std::hypot(x - (CentreX + c.u * RadiusX), (y - (CentreY + c.v * RadiusY)) * 1.2);
-        if (d < c.radius - 1.0)
-            step = Highland;
-        else if (d < c.radius)
-            step = Edge;
+    Step step = Highland;
+    if (y < BeltFirst || y >= BeltLast + 1) {
+        step = SeaStep(x, y);
+        for (const BrightCrater& c : BrightCraters) {
+            double dx = x - (CentreX + c.u * RadiusX), dy = y - (CentreY + c.v * RadiusY);
+            double d = std::hypot(dx, dy);
+            if (d < c.radius)
+                step = Highland;
+            else if (d < c.radius + 1.0 && dx + dy > 0.0)
+                step = std::min(step, Edge);
+        }
     }
     // The limb is a little darker than the middle of the disc.
     double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
