@@ -633,28 +633,74 @@ TEST_F(TitleArt, MoonIsPlainLightestGreyUnderTheSleigh) {
     }
 }
 
-// The limb is crisp: the halo ends in a clean round edge with no loose
-// pixels beyond it (each of its pixels has two or more neighbours side by
-// side that are halo or disc; a stray one reads as fur), and the disc's
-// outermost pixels, next to the halo, are a step darker than its lightest.
+// Steps off the moon's disc (greys 2 to 4), side by side; 0 on the disc.
+std::vector<int> StepsOffTheDisc(const art::IndexedImage& moon) {
+    std::vector<int> steps(52 * 44, 1000);
+    std::vector<std::pair<int, int>> queue;
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x)
+            if (moon.at(x, y) >= 2) steps[size_t(y * 52 + x)] = 0, queue.emplace_back(x, y);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto [x, y] = queue[i];
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= 52 || ny >= 44 || steps[size_t(ny * 52 + nx)] < 1000)
+                continue;
+            steps[size_t(ny * 52 + nx)] = steps[size_t(y * 52 + x)] + 1;
+            queue.emplace_back(nx, ny);
+        }
+    }
+    return steps;
+}
+
+// The limb is crisp: no glow pixel floats loose at the halo's outer edge
+// (each rests, side by side, on a halo or disc pixel nearer the disc; a
+// stray one reads as fur), and the disc's outermost pixels, next to the
+// halo, are a step darker than its lightest.
 TEST_F(TitleArt, MoonLimbIsCleanAndDarkensToTheEdge) {
     auto at = [&](int x, int y) {
         return x < 0 || y < 0 || x >= 52 || y >= 44 ? 0 : moon.at(x, y);
     };
+    const std::vector<int> steps = StepsOffTheDisc(moon);
+    auto step = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= 52 || y >= 44 ? 1000 : steps[size_t(y * 52 + x)];
+    };
     for (int y = 0; y < 44; ++y)
         for (int x = 0; x < 52; ++x) {
-            int lit = 0, halo = 0;
+            int rests = 0, halo = 0;
             for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                lit += at(x + dx, y + dy) >= 1;
+                rests += at(x + dx, y + dy) >= 1 && step(x + dx, y + dy) < step(x, y);
                 halo += at(x + dx, y + dy) == 1;
             }
             if (at(x, y) == 1) {
-                EXPECT_GE(lit, 2) << "loose halo pixel at " << x << "," << y;
+                EXPECT_GE(rests, 1) << "loose halo pixel at " << x << "," << y;
             }
             if (at(x, y) >= 2 && halo > 0) {
                 EXPECT_LE(at(x, y), 3) << "lightest grey on the limb at " << x << "," << y;
             }
         }
+}
+
+// The halo is a soft glow, not a hard ring: two steps off the disc it is a
+// dither, between two in five and four in five of those pixels lit, on
+// every side of the disc alike (right, left, top and bottom, by the angle
+// on the screen).
+TEST_F(TitleArt, MoonHaloThinsOutEvenlyAllRound) {
+    const std::vector<int> steps = StepsOffTheDisc(moon);
+    std::array<int, 4> lit{}, all{};
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 52; ++x) {
+            if (steps[size_t(y * 52 + x)] != 2) continue;
+            double dx = x + 0.5 - 26.0, dy = (y + 0.5 - 20.0) * 1.2;
+            size_t side = std::abs(dx) >= std::abs(dy) ? (dx > 0 ? 0 : 1) : (dy < 0 ? 2 : 3);
+            ++all[side];
+            lit[side] += moon.at(x, y) == 1;
+        }
+    for (size_t side = 0; side < 4; ++side) {
+        ASSERT_GT(all[side], 10) << "side " << side;
+        EXPECT_GE(lit[side] * 5, all[side] * 2) << "side " << side << ": too thin";
+        EXPECT_LE(lit[side] * 5, all[side] * 4) << "side " << side << ": a solid ring";
+    }
 }
 
 TEST_F(TitleArt, RisenMoonLeavesFourToSixRowsOfSkyAboveTheLogo) {

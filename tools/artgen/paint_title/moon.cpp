@@ -5,17 +5,20 @@
 // smoothed: a pixel that the disc only partly covers takes a grey between
 // its surface's and the darkest, so the outline steps round instead of
 // running flat across the top, and a band along the limb is a step darker
-// than the middle. Around it the darkest grey (1) is a ring of moonlight in
-// the black sky with a clean round outer edge. No dither on the disc
-// itself, so it stays clean at 1:1. The seas' outlines are smooth: each sea
-// is a sum of soft blobs, warped a little by noise, cut at one level where
-// most of a pixel lies. The disc sits high in its image, so that a few rows
-// of sky stay between the risen moon and the logo below it. The sleigh
-// crosses rows 18 to 24 of the image: there the disc is plain highland,
-// the lightest grey from limb band to limb band, so the black silhouette
-// stands out clean all the way across.
+// than the middle. Around it the darkest grey (1) is a soft glow of
+// moonlight in the black sky, solid next to the limb and thinning out in
+// an ordered dither, every glowing pixel resting on the glow nearer the
+// disc. No dither on the disc itself, so it stays clean at 1:1. The seas'
+// outlines are smooth: each sea is a sum of soft blobs, warped a little by
+// noise, cut at one level where most of a pixel lies. The disc sits high in
+// its image, so that a few rows of sky stay between the risen moon and the
+// logo below it. The sleigh crosses rows 18 to 24 of the image: there the
+// disc is plain highland, the lightest grey from limb band to limb band, so
+// the black silhouette stands out clean all the way across.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "title.h"
 
@@ -145,9 +148,89 @@ double OutsideLimb(double x, double y) {
     return std::fmax(0.0, (std::hypot(u, v) - 1.0) * RadiusX);
 }
 
-// A pixel that the disc covers by less than this belongs to the halo, which
-// is solid this far off the limb.
-constexpr double DiscCover = 0.3, HaloWidth = 2.2;
+namespace {
+
+// A pixel that the disc covers by less than this belongs to the halo.
+constexpr double DiscCover = 0.3;
+
+// The halo is solid where it touches the disc and this far off the limb,
+// then thins out evenly to nothing this far off (four steps off the disc
+// at most).
+constexpr double HaloSolid = 1.0, HaloEnd = 3.0;
+constexpr int HaloSteps = 4;
+
+// Whether the halo lights a pixel this far off the limb: an ordered dither
+// whose density falls with the distance, its pattern mirrored about the
+// disc's middle so that both sides match.
+bool HaloLit(int x, int y, double off) {
+    static constexpr int Bayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    int mx = x < int(CentreX) ? 2 * int(CentreX) - 1 - x : x,
+        my = y < int(CentreY) ? 2 * int(CentreY) - 1 - y : y;
+    double density = (HaloEnd - off) / (HaloEnd - HaloSolid);
+    return density * 16.0 > Bayer[my % 4][mx % 4] + 0.5;
+}
+
+// Steps off the disc, side by side (0 on the disc).
+std::vector<int> StepsOffDisc(const art::IndexedImage& img) {
+    std::vector<int> steps(size_t(MoonWidth * MoonHeight), -1);
+    std::vector<std::pair<int, int>> queue;
+    for (int y = 0; y < MoonHeight; ++y)
+        for (int x = 0; x < MoonWidth; ++x)
+            if (img.at(x, y)) steps[size_t(y * MoonWidth + x)] = 0, queue.emplace_back(x, y);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto [x, y] = queue[i];
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= MoonWidth || ny >= MoonHeight) continue;
+            int& s = steps[size_t(ny * MoonWidth + nx)];
+            if (s < 0) s = steps[size_t(y * MoonWidth + x)] + 1, queue.emplace_back(nx, ny);
+        }
+    }
+    return steps;
+}
+
+// The halo round the disc: solid where it touches it, an ordered dither
+// beyond. Every glowing pixel rests, side by side, on one nearer the disc,
+// so that none floats loose at the outer edge; and where the dither would
+// make a 2 x 2 checker (which flickers as the moon moves) its outer black
+// pixel glows too.
+void PaintHalo(art::IndexedImage& img, uint8_t halo) {
+    const std::vector<int> steps = StepsOffDisc(img);
+    auto step = [&](int x, int y) { return steps[size_t(y * MoonWidth + x)]; };
+    auto inside = [](int x, int y) {
+        return x >= 1 && y >= 0 && x < MoonWidth && y < MoonHeight - 1;
+    };
+    auto rests = [&](int x, int y) {
+        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            if (inside(x + dx, y + dy) && img.at(x + dx, y + dy) &&
+                step(x + dx, y + dy) < step(x, y))
+                return true;
+        return false;
+    };
+    for (int ring = 1; ring <= HaloSteps; ++ring)
+        for (int y = 0; y < MoonHeight - 1; ++y)
+            for (int x = 1; x < MoonWidth; ++x)
+                if (step(x, y) == ring && rests(x, y) &&
+                    (ring == 1 || HaloLit(x, y, OutsideLimb(x + 0.5, y + 0.5))))
+                    img.at(x, y) = halo;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int y = 0; y + 1 < MoonHeight - 1; ++y)
+            for (int x = 1; x + 1 < MoonWidth; ++x) {
+                uint8_t a = img.at(x, y), b = img.at(x + 1, y);
+                if (a == b || img.at(x + 1, y + 1) != a || img.at(x, y + 1) != b) continue;
+                if ((a != 0 && a != halo) || (b != 0 && b != halo)) continue;
+                int bx = a == 0 ? x : x + 1; // the black pixels: (bx, y) and its diagonal
+                int ox = bx == x ? x + 1 : x, oy = y + 1;
+                bool outer = step(bx, y) >= step(ox, oy);
+                int px = outer ? bx : ox, py = outer ? y : oy;
+                img.at(px, py) = halo, changed = true;
+            }
+    }
+}
+
+} // namespace
 
 art::IndexedImage PaintMoon(const art::Palette& palette) {
     art::IndexedImage img(MoonWidth, MoonHeight, 0);
@@ -174,12 +257,7 @@ art::IndexedImage PaintMoon(const art::Palette& palette) {
                 left == painted.at(x, y - 1) && left == painted.at(x, y + 1))
                 img.at(x, y) = left;
         }
-    // The halo: a solid ring round the limb with a clean round outer edge,
-    // no loose pixels beyond it (those read as fur, not as a glow).
-    for (int y = 0; y < MoonHeight - 1; ++y)
-        for (int x = 1; x < MoonWidth; ++x)
-            if (!img.at(x, y) && OutsideLimb(x + 0.5, y + 0.5) < HaloWidth)
-                img.at(x, y) = grey(Halo);
+    PaintHalo(img, grey(Halo));
     // A 2 x 2 checker flickers as the moon moves; give such a block's top
     // right the colour of its top left, until none is left.
     for (bool changed = true; changed;) {
