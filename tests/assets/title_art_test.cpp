@@ -834,6 +834,37 @@ TEST_F(TitleArt, SleighTeamIsHarnessedInOnePiece) {
     }
 }
 
+// The sleigh reads at 1:1: the driver's head stands apart from his sack
+// (two clear columns between them in the top two rows), and the runner's
+// front turns up and forward, each row up from the runner (row 6) starting
+// a column further ahead, instead of curling back into a ring.
+TEST_F(TitleArt, SleighDriverStandsApartAndTheRunnerTurnsUpOpen) {
+    for (int f = 0; f < 3; ++f) {
+        auto ink = [&](int x, int y) { return sleigh.at(f * 47 + x, y) != 0; };
+        for (int y = 0; y < 2; ++y) {
+            int driverRight = -1, sackLeft = -1;
+            for (int x = 30; x < 47; ++x)
+                if (ink(x, y)) {
+                    if (driverRight < 0 || x == driverRight + 1)
+                        driverRight = x;
+                    else if (sackLeft < 0)
+                        sackLeft = x;
+                }
+            ASSERT_GE(driverRight, 0) << "frame " << f << " row " << y;
+            ASSERT_GE(sackLeft, 0) << "frame " << f << " row " << y << ": driver and sack one lump";
+            EXPECT_GE(sackLeft - driverRight - 1, 2) << "frame " << f << " row " << y;
+        }
+        int front[3];
+        for (int y = 4; y <= 6; ++y) {
+            front[y - 4] = 47;
+            for (int x = 46; x >= 28; --x)
+                if (ink(x, y)) front[y - 4] = x;
+        }
+        EXPECT_EQ(front[1], front[2] - 1) << "frame " << f;
+        EXPECT_EQ(front[0], front[1] - 1) << "frame " << f << ": the runner curls back";
+    }
+}
+
 TEST_F(TitleArt, SleighFramesAreSilhouettesWithAnEmptyLastColumn) {
     for (int f = 0; f < 3; ++f)
         for (int y = 0; y < 7; ++y)
