@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,8 @@ const CreditsPage CreditsLayout[] = {
     {25, {"", "", ""}},
 };
 
+const std::string GroupName = "FROSTNIGHT";
+
 TEST(CreditsText, PagesKeepTheirFixedLines) {
     std::vector<std::string> raw;
     std::vector<std::vector<int>> lines = CreditsLines(raw);
@@ -493,25 +496,50 @@ TEST(CreditsText, PagesKeepTheirFixedLines) {
 }
 
 TEST(CreditsText, NoPageRepeatsTheNamesOfAnother) {
-    // Three pages reading CODE and one name that another CODE page has are
-    // a placeholder, not credits: the names of each page (its cells that
-    // hold a name or a part title), taken together, differ from every
-    // other page's.
+    // Pages that repeat one another's names are a placeholder, not credits.
+    // The group made most of the show and may stand alone under as many
+    // headings as it made; every other page's names (its cells that hold a
+    // name or a part title), taken together, differ from every other
+    // page's, and no name but the group's stands on two pages.
     std::vector<std::string> raw;
     CreditsLines(raw);
     ASSERT_EQ(raw.size(), 78u);
     std::vector<std::pair<int, std::vector<std::string>>> named;
+    std::map<std::string, int> pageOf;
     for (const CreditsPage& p : CreditsLayout) {
         std::vector<std::string> names;
         for (int l = 0; l < 3; ++l)
             if (std::string(p.lines[l]) == "*") names.push_back(raw[size_t(p.page * 3 + l)]);
         if (names.empty()) continue;
+        for (const std::string& name : names) {
+            if (name == GroupName) continue;
+            auto [at, fresh] = pageOf.emplace(name, p.page);
+            EXPECT_TRUE(fresh) << name << " on page " << p.page << " and " << at->second;
+        }
         std::sort(names.begin(), names.end());
-        for (const auto& [page, other] : named)
-            EXPECT_NE(names, other) << "page " << p.page << " repeats page " << page;
+        if (names != std::vector<std::string>{GroupName})
+            for (const auto& [page, other] : named)
+                EXPECT_NE(names, other) << "page " << p.page << " repeats page " << page;
         named.emplace_back(p.page, names);
     }
     EXPECT_EQ(named.size(), 18u);
+}
+
+TEST(CreditsText, EveryPartIsCreditedToTheGroupFirst) {
+    // A name from outside right under a part's CODE or GFX reads as the
+    // maker of that part; the group made every part, and what it used from
+    // outside may only follow its name.
+    std::vector<std::string> raw;
+    CreditsLines(raw);
+    ASSERT_EQ(raw.size(), 78u);
+    int headings = 0;
+    for (const CreditsPage& p : CreditsLayout) {
+        std::string heading = p.lines[0];
+        if (heading != "CODE" && heading != "GFX") continue;
+        ++headings;
+        EXPECT_EQ(raw[size_t(p.page * 3 + 1)], GroupName) << "page " << p.page;
+    }
+    EXPECT_EQ(headings, 10);
 }
 
 TEST(CreditsText, LinesUseTheAlphabetAndAreShort) {
