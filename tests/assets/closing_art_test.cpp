@@ -310,6 +310,31 @@ TEST(CreditsFont, StripIsTheHandDrawnMapWithOneCapHeight) {
                 << "glyph " << accented << " row " << y;
 }
 
+TEST(CreditsFont, StrokesAreHeavy) {
+    // Legs two pixels wide and curves two rows high read as a thin system
+    // font on the 320 x 200 screen. In the heavy face every stroke is three
+    // pixels across, so in every capital at least three fifths of the ink
+    // lies in solid 3 x 3 blocks (only beaks, joins and the steps of
+    // diagonals fall outside them).
+    art::IndexedImage font = Load("closing/credits-font.png");
+    auto ink = [&](int g, int x, int y) { return font.at(g * 15 + x, y) != 0; };
+    for (int g = 0; g < 26; ++g) {
+        std::vector<int> inBlock(15 * 20, 0);
+        for (int y = 0; y + 3 <= 20; ++y)
+            for (int x = 0; x + 3 <= 15; ++x) {
+                bool solid = true;
+                for (int i = 0; i < 9; ++i) solid = solid && ink(g, x + i % 3, y + i / 3);
+                if (solid)
+                    for (int i = 0; i < 9; ++i) inBlock[size_t((y + i / 3) * 15 + x + i % 3)] = 1;
+            }
+        int all = 0, heavy = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 15; ++x)
+                if (ink(g, x, y)) ++all, heavy += inBlock[size_t(y * 15 + x)];
+        EXPECT_GE(heavy * 5, all * 3) << "glyph " << g << ": " << heavy << " of " << all;
+    }
+}
+
 TEST(CreditsFont, CapitalsAreUnbroken) {
     // A rasterised font loses thin joins (the apex of an A, the spur of a
     // G, the middle of M and W); drawn by hand, each capital's ink is one
