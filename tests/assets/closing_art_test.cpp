@@ -542,9 +542,10 @@ TEST(CreditsText, NoPageRepeatsTheNamesOfAnother) {
             EXPECT_TRUE(fresh) << name << " on page " << p.page << " and " << at->second;
         }
         std::sort(names.begin(), names.end());
-        if (names != std::vector<std::string>{GroupName})
+        if (names != std::vector<std::string>{GroupName}) {
             for (const auto& [page, other] : named)
                 EXPECT_NE(names, other) << "page " << p.page << " repeats page " << page;
+        }
         named.emplace_back(p.page, names);
     }
     EXPECT_EQ(named.size(), 18u);
