@@ -172,7 +172,11 @@ TEST_F(EqualizerPicture, MoonGlowFadesWithoutRings) {
         int x = w.x, y = w.y;
         EXPECT_GT(glow(x + 3 * w.dx, y + 3 * w.dy), 4)
             << "no glow off the limb at " << x << "," << y;
-        for (int step = 0; step < 24; ++step, x += w.dx, y += w.dy)
+        // The walk ends at the picture's edge (the moon is near the top).
+        auto inside = [&](int px, int py) {
+            return px >= 0 && px < image.width && py >= 0 && py < image.height;
+        };
+        for (int step = 0; step < 24 && inside(x + w.dx, y + w.dy); ++step, x += w.dx, y += w.dy)
             EXPECT_LE(glow(x + w.dx, y + w.dy), glow(x, y) + 1)
                 << "lighter again at " << x + w.dx << "," << y + w.dy;
     }
