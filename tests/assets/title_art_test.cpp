@@ -574,12 +574,8 @@ TEST_F(TitleArt, MoonDiscIsRoundOnTheScreen) {
     }
 }
 
-// The limb glows into the sky: the disc is wrapped in a halo of the darkest
-// grey that is solid next to it and thins out over the next pixels (counted
-// in steps off the disc), gone six steps off. Inside, the rows that the
-// sleigh crosses (18 to 24) are the two lightest greys, where the black
-// silhouette stands out.
-TEST_F(TitleArt, MoonHasAGlowHaloAndALightBeltUnderTheSleigh) {
+// Steps off the moon's disc (greys 2 to 4), side by side; 0 on the disc.
+std::vector<int> StepsOffTheDisc(const art::IndexedImage& moon) {
     std::vector<int> steps(52 * 44, 1000);
     std::vector<std::pair<int, int>> queue;
     for (int y = 0; y < 44; ++y)
@@ -595,6 +591,16 @@ TEST_F(TitleArt, MoonHasAGlowHaloAndALightBeltUnderTheSleigh) {
             queue.emplace_back(nx, ny);
         }
     }
+    return steps;
+}
+
+// The limb glows into the sky: the disc is wrapped in a halo of the darkest
+// grey that is solid next to it and thins out over the next pixels (counted
+// in steps off the disc), gone six steps off. Inside, the rows that the
+// sleigh crosses (18 to 24) are the two lightest greys, where the black
+// silhouette stands out.
+TEST_F(TitleArt, MoonHasAGlowHaloAndALightBeltUnderTheSleigh) {
+    const std::vector<int> steps = StepsOffTheDisc(moon);
     std::array<int, 8> halo{}, all{};
     for (int i = 0; i < 52 * 44; ++i) {
         int k = std::min(steps[size_t(i)], 7);
@@ -631,26 +637,6 @@ TEST_F(TitleArt, MoonIsPlainLightestGreyUnderTheSleigh) {
         for (int x = first + 2; x <= last - 2; ++x)
             EXPECT_EQ(moon.at(x, y), 4) << "not plain under the sleigh at " << x << "," << y;
     }
-}
-
-// Steps off the moon's disc (greys 2 to 4), side by side; 0 on the disc.
-std::vector<int> StepsOffTheDisc(const art::IndexedImage& moon) {
-    std::vector<int> steps(52 * 44, 1000);
-    std::vector<std::pair<int, int>> queue;
-    for (int y = 0; y < 44; ++y)
-        for (int x = 0; x < 52; ++x)
-            if (moon.at(x, y) >= 2) steps[size_t(y * 52 + x)] = 0, queue.emplace_back(x, y);
-    for (size_t i = 0; i < queue.size(); ++i) {
-        auto [x, y] = queue[i];
-        for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-            int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= 52 || ny >= 44 || steps[size_t(ny * 52 + nx)] < 1000)
-                continue;
-            steps[size_t(ny * 52 + nx)] = steps[size_t(y * 52 + x)] + 1;
-            queue.emplace_back(nx, ny);
-        }
-    }
-    return steps;
 }
 
 // The limb is crisp: no glow pixel floats loose at the halo's outer edge
